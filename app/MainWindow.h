@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+class GLWidget;
+class World;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+/// The one top-level window: owns the World and the scene view, builds the
+/// menus and the three docks of the control panel; its slots are the commands.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    World* world = nullptr;
+    bool running = false;
+    bool fullScreen = false;
+    GLWidget* glWidget = nullptr;
+    bool modified = false;
+    QTimer* simTimer = nullptr;
+    QTimer* controlsTimer = nullptr;
+    QComboBox* bodyCombo = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QLineEdit* posXEdit = nullptr;
+    QLineEdit* posYEdit = nullptr;
+    QLineEdit* velXEdit = nullptr;
+    QLineEdit* velYEdit = nullptr;
+    QLineEdit* massEdit = nullptr;
+    QLineEdit* radiusEdit = nullptr;
+    QSlider* redSlider = nullptr;
+    QSlider* greenSlider = nullptr;
+    QSlider* blueSlider = nullptr;
+    QComboBox* drawOptionsCombo = nullptr;
+    QPushButton* newBodyButton = nullptr;
+    QPushButton* deleteBodyButton = nullptr;
+    QLineEdit* gravityEdit = nullptr;
+    QSlider* speedSlider = nullptr;
+    QLineEdit* viewSizeEdit = nullptr;
+    QLineEdit* viewXEdit = nullptr;
+    QLineEdit* viewYEdit = nullptr;
+    QLineEdit* gridWidthEdit = nullptr;
+    QComboBox* trackCombo = nullptr;
+    QPushButton* clearTracesButton = nullptr;
+    QLineEdit* elapsedTimeEdit = nullptr;
+    QLineEdit* energyEdit = nullptr;
+    QPushButton* startStopButton = nullptr;
+    QComboBox* storeCombo = nullptr;
+    QMap<QString, QString> snapshots;
+    QPushButton* storeButton = nullptr;
+    QPushButton* restoreButton = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* docksMenu = nullptr;
+    QMenu* simulationMenu = nullptr;
+    QMenu* cameraMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* printTextAction = nullptr;
+    QAction* printImageAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* startAction = nullptr;
+    QAction* stopAction = nullptr;
+    QAction* storeAction = nullptr;
+    QAction* restoreAction = nullptr;
+    QAction* newBodyAction = nullptr;
+    QAction* deleteBodyAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* panLeftAction = nullptr;
+    QAction* panRightAction = nullptr;
+    QAction* panUpAction = nullptr;
+    QAction* panDownAction = nullptr;
+    QAction* findCenterAction = nullptr;
+    QAction* findSelectedAction = nullptr;
+    QAction* fullScreenAction = nullptr;
+
+public slots:
+    void s_maybenew();
+    void s_maybeopen();
+    void s_new();
+    void s_open();
+    void s_save();
+    void s_printtext();
+    void s_printimage();
+    void about();
+    void s_fullscreen();
+    void s_startstop();
+    void s_start();
+    void s_stop();
+    void s_store();
+    void s_restore();
+    void s_changedcombostore();
+    void s_clear();
+    void s_updateworld();
+    void s_updatecontrols();
+    void s_changedcombo();
+    void s_changedname();
+    void s_changedposx();
+    void s_changedposy();
+    void s_changedvelx();
+    void s_changedvely();
+    void s_changedmass();
+    void s_changedradius();
+    void s_changedcolorr();
+    void s_changedcolorg();
+    void s_changedcolorb();
+    void s_changeddrawoptions();
+    void s_newbody();
+    void s_deletebody();
+    void s_changedg();
+    void s_changedsimspeed();
+    void s_changedviewsize();
+    void s_changedviewx();
+    void s_changedviewy();
+    void s_changedviewtrackmode();
+    void s_changedgridwidth();
+    void s_cleartraces();
+    void s_zoomin();
+    void s_zoomout();
+    void s_panright();
+    void s_panleft();
+    void s_panup();
+    void s_pandown();
+    void s_findcenter();
+    void s_findselected();
+
+private:
+    // Construction, one concern each (MainWindowMenus.cpp, MainWindowDocks.cpp).
+    void createMenus();
+    void createDocks();
+};

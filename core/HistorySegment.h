@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ListStorable.h"
+#include "Vector.h"
+
+/// One straight coloured piece of a body's trace line.
+class HistorySegment : public ListStorable {
+public:
+    HistorySegment() = default;
+    ~HistorySegment() override = default;
+
+    Vector start;
+    Vector end;
+    // Whoever records a segment sets its colour; zero only keeps it defined.
+    float colorR = 0.0f;
+    float colorG = 0.0f;
+    float colorB = 0.0f;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Body.h"
+#include "HistorySegment.h"
+#include "LinkedList.h"
+#include "Vector.h"
+
+/// The simulated universe: bodies, trace segments, physical constants, the view
+/// settings and the selection. One object is what the world file stores and
+/// what the view, the panel and the commands read and change.
+class World {
+public:
+    World();
+    ~World();
+
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- bookkeeping ---
+
+    /// New empty lists and every setting at its default. Call cleanup() first
+    /// when lists exist already.
+    void setDefaults();
+    /// Deletes both lists with their contents; unusable until setDefaults().
+    void cleanup();
+    /// Names `body` after `text`: white space becomes "_", the name is cut to
+    /// kBodyNameMaxLength bytes, and "_" is appended until no other body holds
+    /// it. An empty (or null) text leaves the name as it was.
+    void setName(Body* body, const char* text);
+    /// A new default body appended to `bodies`, with the next id, named New_Object.
+    Body* createBody();
+    /// First body with this id (alive or not), or null.
+    Body* getBody(int id) const;
+    /// First body whose name equals `name` byte for byte, or null.
+    Body* getBody(const char* name) const;
+    void deleteBody(int id);
+    /// Removes every body whose alive flag is cleared.
+    void deleteBodies();
+    void updateBodies();
+    void worldForceZeroBodies();
+    /// The largest radius, never less than 1.0; NaN radii are passed over.
+    double getLargestRadius() const;
+
+    // --- stepping ---
+
+    /// One integration step of the whole world.
+    void update();
+    /// Adds the pairwise gravity of alive bodies to their worldForce.
+    void gravityBodies();
+    /// Advances every body by timeStep; true when a contact pass found a contact.
+    bool timeStepBodies();
+    /// One step whose length the energy check controls (refined at most
+    /// kMaxRefinement short steps deep).
+    void adaptiveStepBodies(int n);
+    /// Refreshes every body's acceleration at the current positions.
+    void getAllAccelerations();
+
+    // --- collisions ---
+
+    /// Merges every pair in contact (now, or on the way since the update began).
+    /// True when any contact was found.
+    bool collideBodies(bool resolve);
+
+    // --- measurements ---
+
+    double getEnergy() const;
+    Vector getMomentum() const;
+    Vector getCenterOfMass() const;
+    /// A height that shows the world around its centre of mass (at least 4).
+    double getSize() const;
+
+    /// Most short steps one refinement may take; beyond it an attempt is
+    /// accepted, so a huge or infinite step cannot make an update endless.
+    static constexpr int kMaxRefinement = 1024;
+
+    LinkedList* bodies = nullptr;
+    LinkedList* traces = nullptr;
+    int maxTraceSegments;
+    double timeStep;
+    double gravityConstant;
+    double simSpeed;
+    double elapsedTime;
+    int nextId;
+    int selectedId;
+    double viewX;
+    double viewY;
+    double viewSize;
+    double gridWidth;
+    int trackMode;
+
+    /// How far the last adaptive step actually advanced the world (a rejected
+    /// attempt advances by less than timeStep).
+    double advancedTime = 0.0;
+    /// Calls of timeStepBodies() since construction; lets tests bound the work.
+    long long timeStepCount = 0;
+
+private:
+    void mergeBodies(Body* a, Body* b);
+    void recordTraces();
+};

@@ -1,0 +1,87 @@
+#include "World.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+Body* bodyOf(const ListNode* node)
+{
+    return static_cast<Body*>(node->getData());
+}
+
+// Whether a and b touch now, or touched on the straight paths they took since
+// the update began.
+bool inContact(const Body* a, const Body* b)
+{
+    const double r = a->radius + b->radius;
+    // Point bodies never collide with each other.
+    if (a->radius == 0.0 && b->radius == 0.0)
+        return false;
+    if ((a->position - b->position).magnitude() <= r)
+        return true;
+    const Vector p0 = a->lastPosition - b->lastPosition;
+    const Vector d = (a->position - a->lastPosition) - (b->position - b->lastPosition);
+    const double bb = p0 * d;
+    const double c = p0 * p0;
+    const double e = d * d;
+    if (e == 0.0)
+        return false;
+    if (c - bb * bb / e > r * r)
+        return false;
+    const double t = (-bb - std::sqrt(bb * bb - (c - r * r) * e)) / e;
+    return t >= 0.0 && t <= 1.0;
+}
+
+} // namespace
+
+bool World::collideBodies(bool resolve)
+{
+    bool contact = false;
+    for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
+        Body* a = bodyOf(an);
+        if (!a->alive)
+            continue;
+        for (ListNode* bn = an->next; bn != nullptr; bn = bn->next) {
+            Body* b = bodyOf(bn);
+            if (b == a || !b->alive)
+                continue;
+            if (!inContact(a, b))
+                continue;
+            contact = true;
+            if (resolve)
+                mergeBodies(a, b);
+        }
+    }
+    deleteBodies();
+    return contact;
+}
+
+// Merge by conserving mass, volume and momentum; the body nearer the head of the
+// list survives and absorbs the other.
+void World::mergeBodies(Body* a, Body* b)
+{
+    const double ma = a->mass;
+    const double mb = b->mass;
+    const double ra = a->radius;
+    const double rb = b->radius;
+
+    const double m = ma + mb;
+    const double ra3 = ra * ra * ra;
+    const double rb3 = rb * rb * rb;
+    const double rn = std::pow(ra3 + rb3, 1.0 / 3.0);
+    const double rn3 = rn * rn * rn;
+    a->colorR = static_cast<float>((a->colorR * ra3 + b->colorR * rb3) / rn3);
+    a->colorG = static_cast<float>((a->colorG * ra3 + b->colorG * rb3) / rn3);
+    a->colorB = static_cast<float>((a->colorB * ra3 + b->colorB * rb3) / rn3);
+    a->radius = rn;
+    a->velocity = divideUnlessZero(a->velocity * ma + b->velocity * mb, m);
+    a->position = divideUnlessZero(a->position * rn + b->position * rb, rb + rn);
+    a->mass = ma + mb;
+
+    char joined[2 * kBodyNameSize];
+    std::snprintf(joined, sizeof joined, "%s%s", a->name, b->name);
+    setName(a, joined);
+
+    b->alive = false;
+}
