@@ -86,6 +86,11 @@ public:
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
 
+    /// Factor of one zoom step.
+    double zoomAmount() const;
+    /// Length of one pan step in world units: a hundredth of the visible height.
+    double panAmount() const;
+
 public slots:
     void s_maybenew();
     void s_maybeopen();

@@ -1,0 +1,150 @@
+#include "MainWindow.h"
+
+#include "World.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+double MainWindow::zoomAmount() const
+{
+    return 1.1;
+}
+
+double MainWindow::panAmount() const
+{
+    return 0.01 * world->viewSize;
+}
+
+void MainWindow::s_start()
+{
+    simTimer->start(33);
+    controlsTimer->start(100);
+    running = true;
+    s_updatecontrols();
+}
+
+void MainWindow::s_stop()
+{
+    simTimer->stop();
+    controlsTimer->stop();
+    running = false;
+    s_updatecontrols();
+}
+
+void MainWindow::s_startstop()
+{
+    modified = true;
+    if (running)
+        s_stop();
+    else
+        s_start();
+    s_updatecontrols();
+}
+
+void MainWindow::s_updateworld()
+{
+    // A fractional speed rounds up: 2.5 takes three updates per tick.
+    for (int i = 0; world->simSpeed > i; ++i)
+        world->update();
+    modified = true;
+}
+
+void MainWindow::s_newbody()
+{
+    modified = true;
+    world->selectedId = world->createBody()->id;
+    s_updatecontrols();
+}
+
+void MainWindow::s_deletebody()
+{
+    modified = true;
+    Body* body = world->getBody(world->selectedId);
+    world->selectedId = 0;
+    if (body) {
+        body->alive = false;
+        world->deleteBodies();
+    }
+    s_updatecontrols();
+}
+
+void MainWindow::s_zoomin()
+{
+    world->viewSize /= zoomAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_zoomout()
+{
+    world->viewSize *= zoomAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_panup()
+{
+    world->viewY += panAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_pandown()
+{
+    world->viewY -= panAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_panright()
+{
+    world->viewX += panAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_panleft()
+{
+    world->viewX -= panAmount();
+    s_updatecontrols();
+}
+
+void MainWindow::s_findcenter()
+{
+    const Vector centre = world->getCenterOfMass();
+    world->viewX = centre.x;
+    world->viewY = centre.y;
+    world->viewSize = world->getSize();
+    s_updatecontrols();
+}
+
+void MainWindow::s_findselected()
+{
+    // The size frames the whole world, so the other bodies stay in sight.
+    if (const Body* body = world->getBody(world->selectedId)) {
+        world->viewX = body->position.x;
+        world->viewY = body->position.y;
+        world->viewSize = world->getSize();
+    }
+    s_updatecontrols();
+}
+
+void MainWindow::s_fullscreen()
+{
+    if (fullScreen)
+        showMaximized();
+    else
+        showFullScreen();
+    fullScreen = !fullScreen;
+}
+
+void MainWindow::s_cleartraces()
+{
+    delete world->traces;
+    world->traces = new LinkedList();
+}
+
+void MainWindow::about()
+{
+    QMessageBox::information(this, "About Orbitelle",
+                             "Version 3.0 by the Orbitelle developers.<p>"
+                             "<p>"
+                             "For more information visit "
+                             "<a href=\"https://orbitelle.example.org/\">orbitelle.example.org</a>.",
+                             QMessageBox::Ok);
+}

@@ -1,0 +1,257 @@
+#include "MainWindow.h"
+
+#include "World.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStringList>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+QString shown(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+/// `value` truncated toward zero and kept within the slider's range. Clamping
+/// before the conversion keeps huge values and NaN (shown at the minimum) from
+/// overflowing the int.
+int sliderPosition(const QSlider* slider, double value)
+{
+    if (!(value >= slider->minimum()))
+        return slider->minimum();
+    if (value >= slider->maximum())
+        return slider->maximum();
+    return static_cast<int>(value);
+}
+
+/// Colour components live in 0..1 as floats; the slider shows them in 0..255.
+int colorPosition(const QSlider* slider, float component)
+{
+    return sliderPosition(slider, component * 255.0f);
+}
+
+float colorComponent(int position)
+{
+    return static_cast<float>(position / 255.0);
+}
+
+} // namespace
+
+void MainWindow::s_updatecontrols()
+{
+    QStringList names;
+    for (ListNode* node = world->bodies->getHead(); node; node = node->next)
+        names << QString::fromUtf8(static_cast<Body*>(node->getData())->name);
+
+    bodyCombo->clear();
+    bodyCombo->addItem("(No selection)");
+    bodyCombo->addItems(names);
+
+    if (const Body* body = world->getBody(world->selectedId))
+        bodyCombo->setCurrentIndex(
+            bodyCombo->findText(QString::fromUtf8(body->name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    else
+        bodyCombo->setCurrentIndex(0);
+
+    // A slider moved here reports at once and runs a nested refresh, which may
+    // change the body's colour but never removes the body.
+    if (const Body* body = world->getBody(world->selectedId)) {
+        nameEdit->setText(QString::fromUtf8(body->name));
+        posXEdit->setText(shown(body->position.x));
+        posYEdit->setText(shown(body->position.y));
+        velXEdit->setText(shown(body->velocity.x));
+        velYEdit->setText(shown(body->velocity.y));
+        massEdit->setText(shown(body->mass));
+        radiusEdit->setText(shown(body->radius));
+        redSlider->setValue(colorPosition(redSlider, body->colorR));
+        greenSlider->setValue(colorPosition(greenSlider, body->colorG));
+        blueSlider->setValue(colorPosition(blueSlider, body->colorB));
+        drawOptionsCombo->setCurrentIndex((body->drawTrace ? 1 : 0) + 2 * (body->drawVector ? 1 : 0));
+    } else {
+        for (QLineEdit* edit : {nameEdit, posXEdit, posYEdit, velXEdit, velYEdit, massEdit, radiusEdit})
+            edit->setText(QString());
+        redSlider->setValue(0);
+        greenSlider->setValue(0);
+        blueSlider->setValue(0);
+        drawOptionsCombo->setCurrentIndex(0);
+    }
+
+    gravityEdit->setText(shown(world->gravityConstant));
+    speedSlider->setValue(sliderPosition(speedSlider, world->simSpeed));
+    viewSizeEdit->setText(shown(world->viewSize));
+    viewXEdit->setText(shown(world->viewX));
+    viewYEdit->setText(shown(world->viewY));
+    gridWidthEdit->setText(shown(world->gridWidth));
+    trackCombo->setCurrentIndex(world->trackMode);
+    elapsedTimeEdit->setText(shown(world->elapsedTime));
+    energyEdit->setText(shown(world->getEnergy()));
+
+    const bool selected = world->getBody(world->selectedId) != nullptr;
+    const bool tracking = world->trackMode > 0;
+    const bool editable = !running;
+
+    gravityEdit->setEnabled(editable);
+    speedSlider->setEnabled(true);
+    for (QLineEdit* edit : {viewSizeEdit, viewXEdit, viewYEdit, gridWidthEdit})
+        edit->setEnabled(editable && !tracking);
+    trackCombo->setEnabled(editable);
+    bodyCombo->setEnabled(editable);
+    for (QWidget* widget : std::initializer_list<QWidget*>{nameEdit, posXEdit, posYEdit, velXEdit, velYEdit,
+                                                           massEdit, radiusEdit, redSlider, greenSlider,
+                                                           blueSlider, drawOptionsCombo})
+        widget->setEnabled(editable && selected);
+    newBodyButton->setEnabled(editable);
+    deleteBodyButton->setEnabled(editable && selected);
+    storeButton->setEnabled(editable);
+    restoreButton->setEnabled(editable);
+    startAction->setEnabled(!running);
+    stopAction->setEnabled(running);
+    for (QAction* action : {zoomOutAction, zoomInAction, panLeftAction, panRightAction, panUpAction,
+                            panDownAction, findCenterAction})
+        action->setEnabled(!tracking);
+    findSelectedAction->setEnabled(!tracking && selected);
+    newBodyAction->setEnabled(editable);
+    deleteBodyAction->setEnabled(editable && selected);
+    storeAction->setEnabled(editable);
+    restoreAction->setEnabled(editable);
+    storeCombo->setEnabled(editable);
+
+    startStopButton->setText(running ? "Stop" : "Start");
+}
+
+void MainWindow::s_changedcombo()
+{
+    const std::string name = bodyCombo->currentText().toStdString();
+    const Body* body = world->getBody(name.c_str());
+    world->selectedId = body ? body->id : 0;
+    s_updatecontrols();
+}
+
+void MainWindow::s_changedname()
+{
+    modified = true;
+    if (Body* body = world->getBody(world->selectedId)) {
+        const std::string name = nameEdit->text().toStdString();
+        world->setName(body, name.c_str());
+    }
+    s_updatecontrols();
+}
+
+namespace {
+
+/// The shared shape of the numeric body edits: mark, store if selected, refresh.
+template <typename Store>
+void editSelected(MainWindow* window, Store store)
+{
+    window->modified = true;
+    if (Body* body = window->world->getBody(window->world->selectedId))
+        store(body);
+    window->s_updatecontrols();
+}
+
+} // namespace
+
+void MainWindow::s_changedposx()
+{
+    editSelected(this, [this](Body* b) { b->position.x = posXEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedposy()
+{
+    editSelected(this, [this](Body* b) { b->position.y = posYEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedvelx()
+{
+    editSelected(this, [this](Body* b) { b->velocity.x = velXEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedvely()
+{
+    editSelected(this, [this](Body* b) { b->velocity.y = velYEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedmass()
+{
+    editSelected(this, [this](Body* b) { b->mass = massEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedradius()
+{
+    editSelected(this, [this](Body* b) { b->radius = radiusEdit->text().toDouble(); });
+}
+
+void MainWindow::s_changedcolorr()
+{
+    editSelected(this, [this](Body* b) { b->colorR = colorComponent(redSlider->value()); });
+}
+
+void MainWindow::s_changedcolorg()
+{
+    editSelected(this, [this](Body* b) { b->colorG = colorComponent(greenSlider->value()); });
+}
+
+void MainWindow::s_changedcolorb()
+{
+    editSelected(this, [this](Body* b) { b->colorB = colorComponent(blueSlider->value()); });
+}
+
+void MainWindow::s_changeddrawoptions()
+{
+    if (Body* body = world->getBody(world->selectedId)) {
+        const int index = drawOptionsCombo->currentIndex();
+        if (index >= 0 && index <= 3) {
+            body->drawTrace = (index & 1) != 0;
+            body->drawVector = (index & 2) != 0;
+        }
+    }
+    s_updatecontrols();
+}
+
+void MainWindow::s_changedg()
+{
+    modified = true;
+    world->gravityConstant = gravityEdit->text().toDouble();
+    s_updatecontrols();
+}
+
+void MainWindow::s_changedsimspeed()
+{
+    modified = true;
+    world->simSpeed = speedSlider->value();
+    s_updatecontrols();
+}
+
+// The view settings reach the picture on its next frame; they are not part of
+// what New and Open ask to save, so they leave `modified` alone.
+void MainWindow::s_changedviewsize()
+{
+    world->viewSize = viewSizeEdit->text().toDouble();
+}
+
+void MainWindow::s_changedviewx()
+{
+    world->viewX = viewXEdit->text().toDouble();
+}
+
+void MainWindow::s_changedviewy()
+{
+    world->viewY = viewYEdit->text().toDouble();
+}
+
+void MainWindow::s_changedgridwidth()
+{
+    world->gridWidth = gridWidthEdit->text().toDouble();
+}
+
+void MainWindow::s_changedviewtrackmode()
+{
+    world->trackMode = trackCombo->currentIndex();
+    s_updatecontrols();
+}

@@ -1,0 +1,71 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using Slot = void (MainWindow::*)();
+
+QAction* addEntry(MainWindow* window, QMenu* menu, const QString& text, const QKeySequence& shortcut,
+                  Slot slot)
+{
+    QAction* action = new QAction(text, window);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, window, slot);
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+void MainWindow::createMenus()
+{
+    const auto ctrl = [](int key) { return QKeySequence(Qt::ControlModifier | key); };
+    const auto ctrlShift = [](int key) { return QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | key); };
+
+    fileMenu = menuBar()->addMenu("&File");
+    newAction = addEntry(this, fileMenu, "&New", ctrl(Qt::Key_N), &MainWindow::s_maybenew);
+    openAction = addEntry(this, fileMenu, "&Open", ctrl(Qt::Key_O), &MainWindow::s_maybeopen);
+    saveAction = addEntry(this, fileMenu, "&Save As...", ctrl(Qt::Key_S), &MainWindow::s_save);
+    fileMenu->addSeparator();
+    printImageAction = addEntry(this, fileMenu, "&Print Image", ctrl(Qt::Key_P), &MainWindow::s_printimage);
+    printTextAction = addEntry(this, fileMenu, "&Print Text", ctrlShift(Qt::Key_P), &MainWindow::s_printtext);
+
+    cameraMenu = menuBar()->addMenu("&Camera");
+    zoomOutAction = addEntry(this, cameraMenu, "Zoom &Out", ctrl(Qt::Key_Minus), &MainWindow::s_zoomout);
+    zoomInAction = addEntry(this, cameraMenu, "Zoom &In", ctrl(Qt::Key_Equal), &MainWindow::s_zoomin);
+    cameraMenu->addSeparator();
+    panRightAction = addEntry(this, cameraMenu, "Pan &Right", ctrl(Qt::Key_Right), &MainWindow::s_panright);
+    panLeftAction = addEntry(this, cameraMenu, "Pan &Left", ctrl(Qt::Key_Left), &MainWindow::s_panleft);
+    panUpAction = addEntry(this, cameraMenu, "Pan &Up", ctrl(Qt::Key_Up), &MainWindow::s_panup);
+    panDownAction = addEntry(this, cameraMenu, "Pan &Down", ctrl(Qt::Key_Down), &MainWindow::s_pandown);
+    cameraMenu->addSeparator();
+    findCenterAction =
+        addEntry(this, cameraMenu, "Find &center of mass", ctrl(Qt::Key_F), &MainWindow::s_findcenter);
+    findSelectedAction =
+        addEntry(this, cameraMenu, "Find &selected object", ctrlShift(Qt::Key_F), &MainWindow::s_findselected);
+    cameraMenu->addSeparator();
+    fullScreenAction =
+        addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(), &MainWindow::s_fullscreen);
+
+    simulationMenu = menuBar()->addMenu("&Simulation");
+    startAction = addEntry(this, simulationMenu, "&Start", ctrl(Qt::Key_Return), &MainWindow::s_start);
+    stopAction = addEntry(this, simulationMenu, "St&op", ctrlShift(Qt::Key_Return), &MainWindow::s_stop);
+    simulationMenu->addSeparator();
+    storeAction = addEntry(this, simulationMenu, "S&tore", ctrl(Qt::Key_T), &MainWindow::s_store);
+    restoreAction = addEntry(this, simulationMenu, "&Restore", ctrl(Qt::Key_R), &MainWindow::s_restore);
+    simulationMenu->addSeparator();
+    newBodyAction = addEntry(this, simulationMenu, "New &Body", ctrl(Qt::Key_B), &MainWindow::s_newbody);
+    deleteBodyAction =
+        addEntry(this, simulationMenu, "&Delete Body", ctrl(Qt::Key_Backspace), &MainWindow::s_deletebody);
+
+    // Filled with the docks' own toggle actions as the docks are built.
+    docksMenu = menuBar()->addMenu("&Docks");
+
+    helpMenu = menuBar()->addMenu("&Help");
+    aboutAction = addEntry(this, helpMenu, "&About Orbitelle", QKeySequence(), &MainWindow::about);
+}

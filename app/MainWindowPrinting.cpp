@@ -1,0 +1,9 @@
+#include "MainWindow.h"
+
+void MainWindow::s_printtext()
+{
+}
+
+void MainWindow::s_printimage()
+{
+}
