@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include "TraceBatch.h"
+
 class MainWindow;
 
 /// The OpenGL scene view: draws the World of its window (grid, traces, bodies)
@@ -29,6 +31,8 @@ public:
     float zNear = -1, zFar = 1;
     int viewportWidth = 0, viewportHeight = 0;
     QPoint lastMousePos;
+    /// The traces gathered for drawing; kept so the array is reused between frames.
+    TraceBatch traceBatch;
 
 protected:
     void initializeGL() override;
