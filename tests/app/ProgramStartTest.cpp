@@ -1,0 +1,58 @@
+// Program entry: the splash picture in the resource collection, and the exit
+// code of a program whose collection lacks it.
+
+#include "GuiTestSupport.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QtTest>
+
+class ProgramStartTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+private slots:
+    void splashPictureIsEmbedded()
+    {
+        QImageReader reader(":/splash.png");
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage splash = reader.read();
+        QVERIFY2(!splash.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(splash.size(), QSize(620, 168));
+        QVERIFY(!splash.hasAlphaChannel());
+        QVERIFY(!splash.isGrayscale());
+        // A white field: the corners belong to it.
+        QCOMPARE(splash.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(splash.pixelColor(619, 167), QColor(Qt::white));
+    }
+
+    void missingSplashEndsWithCodeOne()
+    {
+        QProcess program;
+        program.start(ORBITELLE_NOSPLASH, {});
+        QVERIFY(program.waitForStarted());
+        // Had it entered the event loop it would wait for its window to close.
+        QVERIFY2(program.waitForFinished(60000), "the program did not give up without its splash");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+    }
+
+    void withSplashTheProgramRuns()
+    {
+        QProcess program;
+        program.start(ORBITELLE_PROGRAM, {});
+        QVERIFY(program.waitForStarted());
+        const bool ended = program.waitForFinished(3000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(!ended, qPrintable("ended with code " + QString::number(program.exitCode())));
+    }
+};
+
+QTEST_MAIN(ProgramStartTest)
+#include "ProgramStartTest.moc"
