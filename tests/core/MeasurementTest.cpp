@@ -1,0 +1,109 @@
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct BodySpec {
+    Vector position;
+    Vector velocity;
+    double mass;
+    double radius;
+};
+
+struct Case {
+    const char* name;
+    std::vector<BodySpec> bodies;
+    double energy;
+    Vector momentum;
+    Vector center;
+    double size;
+};
+
+} // namespace
+
+TEST(Measurement, EnergyMomentumCenterAndSize)
+{
+    const Vector rest;
+    const Case cases[] = {
+        {"empty world", {}, 0, Vector(), Vector(), 4},
+        {"one moving body", {{Vector(3, 4, 0), Vector(1, 0, 0), 2, 1}}, 1, Vector(2, 0, 0), Vector(3, 4, 0), 4},
+        {"two at rest, 10 apart",
+         {{Vector(-5, 0, 0), rest, 1, 1}, {Vector(5, 0, 0), rest, 1, 1}},
+         -0.1, Vector(), Vector(), 20},
+        {"unequal masses",
+         {{Vector(0, 0, 0), rest, 1, 1}, {Vector(4, 0, 0), rest, 3, 1}},
+         -0.75, Vector(), Vector(3, 0, 0), 12},
+        {"large radius alone", {{Vector(), rest, 1, 7}}, 0, Vector(), Vector(), 28},
+        {"opposite momenta",
+         {{Vector(0, 3, 0), Vector(2, 0, 0), 1, 1}, {Vector(0, -3, 0), Vector(-1, 0, 0), 2, 1}},
+         3 - 1.0 / 3, Vector(0, 0, 0), Vector(0, -1, 0), 16},
+        // Masses cancelling to zero leave the weighted sum undivided.
+        {"all masses zero",
+         {{Vector(8, 1, 0), Vector(1, 1, 0), 0, 1}, {Vector(-2, 5, 0), rest, 0, 1}},
+         0, Vector(), Vector(), 4 * std::sqrt(65.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        for (const BodySpec& spec : c.bodies) {
+            Body* b = world.createBody();
+            b->position = spec.position;
+            b->velocity = spec.velocity;
+            b->mass = spec.mass;
+            b->radius = spec.radius;
+        }
+        EXPECT_DOUBLE_EQ(world.getEnergy(), c.energy);
+        const Vector momentum = world.getMomentum();
+        EXPECT_DOUBLE_EQ(momentum.x, c.momentum.x);
+        EXPECT_DOUBLE_EQ(momentum.y, c.momentum.y);
+        const Vector center = world.getCenterOfMass();
+        EXPECT_DOUBLE_EQ(center.x, c.center.x);
+        EXPECT_DOUBLE_EQ(center.y, c.center.y);
+        EXPECT_EQ(center.z, 0);
+        EXPECT_DOUBLE_EQ(world.getSize(), c.size);
+    }
+}
+
+TEST(Measurement, GravityConstantScalesPotential)
+{
+    World world;
+    world.gravityConstant = 2.5;
+    world.createBody()->position = Vector(-1, 0, 0);
+    world.createBody()->position = Vector(1, 0, 0);
+    EXPECT_DOUBLE_EQ(world.getEnergy(), -1.25);
+}
+
+TEST(Measurement, CoincidentBodiesHaveUnboundedEnergy)
+{
+    World world;
+    world.createBody();
+    world.createBody();
+    EXPECT_EQ(world.getEnergy(), -std::numeric_limits<double>::infinity());
+}
+
+TEST(Measurement, EveryBodyCountsWhateverItsFlag)
+{
+    World world;
+    world.createBody()->position = Vector(0, 0, 0);
+    Body* marked = world.createBody();
+    marked->position = Vector(2, 0, 0);
+    marked->alive = false;
+    EXPECT_EQ(world.getCenterOfMass().x, 1);
+    EXPECT_EQ(world.getEnergy(), -0.5);
+}
+
+TEST(Measurement, SizeSkipsNaNDistance)
+{
+    World world;
+    world.createBody()->position = Vector(2, 0, 0);
+    Body* lost = world.createBody();
+    lost->position = Vector(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    lost->mass = 0;
+    // The centre of mass is NaN too, so every distance is; the radius floor remains.
+    EXPECT_EQ(world.getSize(), 4);
+}
