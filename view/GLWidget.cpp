@@ -5,6 +5,9 @@
 #include "SceneMath.h"
 #include "World.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -44,8 +47,11 @@ void GLWidget::setParentWindow(MainWindow* window)
 void GLWidget::initializeGL()
 {
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(1, 1, 1, 0);
+    // The frame lives in a framebuffer object whose alpha reaches Qt's own
+    // composition and grabs, so it stays opaque: colours blend as usual, alpha
+    // keeps the background's 1.
+    context()->functions()->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glClearColor(1, 1, 1, 1);
     glLineStipple(1, 0xAAAA);
 
     circleList = glGenLists(1);
