@@ -1,0 +1,58 @@
+// Time of one World::update() on generated worlds: a heavy central body with
+// light bodies on near-circular orbits, spaced so that merges stay rare.
+#include "World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr double kCentralMass = 1000.0;
+constexpr double kInnerOrbit = 10.0;
+constexpr double kOrbitSpacing = 0.5;
+
+void fillOrbitingWorld(World& world, int count)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
+    std::uniform_real_distribution<double> jitter(-0.1, 0.1);
+
+    Body* central = world.createBody();
+    central->mass = kCentralMass;
+    central->radius = 2.0;
+    for (int i = 1; i < count; ++i) {
+        Body* body = world.createBody();
+        const double r = kInnerOrbit + kOrbitSpacing * i + jitter(random);
+        const double theta = angle(random);
+        // Slightly off the circular speed, so the orbits are not all exact circles.
+        const double speed = std::sqrt(world.gravityConstant * kCentralMass / r) * (1.0 + 0.01 * jitter(random));
+        body->position = Vector(r * std::cos(theta), r * std::sin(theta), 0.0);
+        body->velocity = Vector(-speed * std::sin(theta), speed * std::cos(theta), 0.0);
+        body->mass = 1e-3;
+        body->radius = 0.01;
+    }
+    world.viewSize = 4.0 * (kInnerOrbit + kOrbitSpacing * count);
+}
+
+void BM_WorldUpdate(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    fillOrbitingWorld(world, count);
+    // The traces would otherwise grow without bound over a long run.
+    world.maxTraceSegments = 100000;
+    for (auto _ : state)
+        world.update();
+    state.counters["updates_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bodies_left"] = world.bodies->getElements();
+    state.counters["steps_per_update"] = static_cast<double>(world.timeStepCount) / state.iterations();
+}
+
+} // namespace
+
+BENCHMARK(BM_WorldUpdate)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
