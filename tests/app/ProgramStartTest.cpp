@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QResource>
 #include <QtTest>
 
 class ProgramStartTest : public QObject {
@@ -27,6 +28,7 @@ private slots:
         // A white field: the corners belong to it.
         QCOMPARE(splash.pixelColor(0, 0), QColor(Qt::white));
         QCOMPARE(splash.pixelColor(619, 167), QColor(Qt::white));
+        QCOMPARE(QResource(":/splash.png").compressionAlgorithm(), QResource::NoCompression);
     }
 
     void missingSplashEndsWithCodeOne()
