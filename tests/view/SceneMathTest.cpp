@@ -1,0 +1,134 @@
+#include "SceneMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct RectCase {
+    const char* name;
+    double viewSize, viewX, viewY;
+    int w, h;
+    float left, right, bottom, top;
+};
+
+TEST(VisibleRect, FollowsAspectAndCentre)
+{
+    const RectCase cases[] = {
+        {"800 x 400 at the origin", 10, 0, 0, 800, 400, -10, 10, -5, 5},
+        {"square shows viewSize both ways", 4, 0, 0, 300, 300, -2, 2, -2, 2},
+        {"off-centre and tall", 4, 3, -2, 100, 200, 2, 4, -4, 0},
+        {"negative size mirrors", -10, 0, 0, 800, 400, 10, -10, 5, -5},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VisibleRect r = visibleRectFor(c.viewSize, c.viewX, c.viewY, c.w, c.h);
+        EXPECT_FLOAT_EQ(r.left, c.left);
+        EXPECT_FLOAT_EQ(r.right, c.right);
+        EXPECT_FLOAT_EQ(r.bottom, c.bottom);
+        EXPECT_FLOAT_EQ(r.top, c.top);
+    }
+}
+
+TEST(VisibleRect, OnlyFiniteNonEmptyRectsProject)
+{
+    struct Case {
+        const char* name;
+        double viewSize, viewX;
+        bool projectable;
+    } cases[] = {
+        {"ordinary", 20, 0, true},
+        {"mirrored", -20, 0, true},
+        {"zero size", 0, 0, false},
+        {"NaN size", kNaN, 0, false},
+        {"infinite size", kInf, 0, false},
+        {"size beyond float", 1e300, 0, false},
+        {"centre beyond float", 20, 1e300, false},
+        {"NaN centre", 20, kNaN, false},
+        // Far from the origin float edges collapse onto one value.
+        {"tiny view far out", 1e-3, 1e12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isProjectable(visibleRectFor(c.viewSize, c.viewX, 0, 800, 400)), c.projectable);
+    }
+}
+
+TEST(GridWidth, FloorIsAHundredthOfTheHeight)
+{
+    struct Case {
+        const char* name;
+        double gridWidth, viewSize, expected;
+    } cases[] = {
+        {"too fine is raised", 0.01, 20, 0.2},
+        {"coarse enough stays", 1, 20, 1},
+        {"negative is raised", -1, 20, 0.2},
+        {"zero height keeps zero", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(flooredGridWidth(c.gridWidth, c.viewSize), c.expected);
+    }
+    // Nothing compares below NaN: the value stays and the grid is skipped later.
+    EXPECT_TRUE(std::isnan(flooredGridWidth(kNaN, 20)));
+    EXPECT_DOUBLE_EQ(flooredGridWidth(0.5, kNaN), 0.5);
+}
+
+std::vector<float> evenLines(float first, int count, float step)
+{
+    std::vector<float> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(first + i * step);
+    return lines;
+}
+
+TEST(GridLines, Positions)
+{
+    struct Case {
+        const char* name;
+        float lo, hi;
+        double g;
+        std::vector<float> expected;
+    } cases[] = {
+        {"symmetric view", -10, 10, 1, evenLines(-10, 21, 1)},
+        {"far-edge grid line", 0.9f, 2.1f, 1, {0, 1}},
+        {"truncation toward zero", -10.5f, -7.5f, 1, {-10, -9, -8, -7}},
+        {"positive start truncates down", 2.5f, 4.5f, 1, {2, 3, 4}},
+        {"fine spacing", 0, 0.5f, 0.25, {0, 0.25f, 0.5f}},
+        {"zero extent keeps one line", 3.5f, 3.5f, 1, {3}},
+        {"mirrored view has none", 10, -10, 1, {}},
+        {"zero spacing", -10, 10, 0, {}},
+        {"negative spacing", -10, 10, -1, {}},
+        {"NaN spacing", -10, 10, kNaN, {}},
+        {"infinite spacing", -10, 10, kInf, {}},
+        {"NaN edge", kNaN, 10, 1, {}},
+        {"infinite edge", -10, static_cast<float>(kInf), 1, {}},
+        {"too many lines", -1e6f, 1e6f, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gridLinePositions(c.lo, c.hi, c.g), c.expected);
+    }
+}
+
+TEST(GridLines, FirstIndexBeyondIntRange)
+{
+    // 3e9 / 1 does not fit an int; the index must still truncate, not overflow.
+    const std::vector<float> lines = gridLinePositions(3e9f, 3e9f + 256, 1);
+    ASSERT_EQ(lines.size(), 257u);
+    EXPECT_FLOAT_EQ(lines.front(), 3e9f);
+}
+
+TEST(GridLines, CountIsBoundedAtTheLimit)
+{
+    EXPECT_EQ(gridLinePositions(0, kMaxGridLines - 1, 1).size(), static_cast<size_t>(kMaxGridLines));
+    EXPECT_TRUE(gridLinePositions(0, kMaxGridLines, 1).empty());
+}
+
+} // namespace
