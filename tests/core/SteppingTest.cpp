@@ -202,6 +202,7 @@ TEST(Stepping, TraceBoundDropsOldestSegments)
         {"three over", 4, 3},
         {"room to spare", 10, 0},
         {"none kept", 0, -1},
+        {"negative bound", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +217,7 @@ TEST(Stepping, TraceBoundDropsOldestSegments)
         for (int i = 0; i < 3; ++i)
             add(world, Vector(100 * (i + 1), 7, 0));
         world.update();
-        EXPECT_EQ(world.traces->getElements(), std::min(7, c.bound));
+        EXPECT_EQ(world.traces->getElements(), std::clamp(c.bound, 0, 7));
         if (c.firstKeptTag >= 0) {
             EXPECT_EQ(segmentAt(world, 0)->start.x, c.firstKeptTag);
         }
