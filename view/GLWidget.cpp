@@ -50,7 +50,7 @@ void GLWidget::initializeGL()
     // The frame lives in a framebuffer object whose alpha reaches Qt's own
     // composition and grabs, so it stays opaque: colours blend as usual, alpha
     // keeps the background's 1.
-    context()->functions()->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    QOpenGLContext::currentContext()->functions()->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glClearColor(1, 1, 1, 1);
     glLineStipple(1, 0xAAAA);
 
