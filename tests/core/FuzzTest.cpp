@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -15,7 +15,7 @@ namespace {
 // The most timeStepBodies() calls one update may make: attempts with 2, 4,
 // ..., kMaxRefinement short steps, each plus its one long step.
 constexpr long long kMaxStepsPerUpdate = 2056;
-constexpr int kWorlds = 300;
+constexpr int kWorlds = 600;
 constexpr int kUpdatesPerWorld = 3;
 constexpr int kMaxBodies = 50;
 
@@ -157,13 +157,20 @@ TEST(Fuzz, RandomWorldsKeepTheirInvariants)
             checkInvariants(world);
             if (HasFatalFailure())
                 return;
-            // Renaming between updates, as the panel does.
+            // Between updates the user renames, deletes and creates bodies.
             if (world.bodies->getHead() != nullptr && fuzzer.chance(0.3)) {
                 Body* body = static_cast<Body*>(world.bodies->getTail()->getData());
                 world.setName(body, fuzzer.name().c_str());
             }
+            if (world.bodies->getHead() != nullptr && fuzzer.chance(0.2)) {
+                static_cast<Body*>(world.bodies->getHead()->getData())->alive = false;
+                world.deleteBodies();
+            }
+            if (fuzzer.chance(0.2))
+                world.createBody()->position = Vector(fuzzer.value(10), fuzzer.value(10), 0);
+            checkInvariants(world);
         }
     }
     // The worlds must include some that drive the refinement far.
-    EXPECT_GT(mostSteps, 100);
+    EXPECT_GT(mostSteps, 100) << "most steps " << mostSteps;
 }
