@@ -23,7 +23,8 @@ void cutUtf8(std::string& s, std::size_t limit)
     std::size_t cut = limit;
     while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
         --cut;
-    s.resize(cut);
+    // Text that is not UTF-8 at all is cut by bytes rather than emptied.
+    s.resize(cut > 0 ? cut : limit);
 }
 
 } // namespace

@@ -177,6 +177,11 @@ TEST(WorldBookkeeping, CutNeverSplitsUtf8Sequence)
     Body* third = world.createBody();
     world.setName(third, ("a" + text).c_str());
     EXPECT_EQ(std::string(third->name), "a" + e126);
+    // Bytes that are no UTF-8 at all are cut by bytes, never emptied.
+    const std::string notUtf8(300, '\x80');
+    Body* fourth = world.createBody();
+    world.setName(fourth, notUtf8.c_str());
+    EXPECT_EQ(std::string(fourth->name), notUtf8.substr(0, kBodyNameMaxLength));
 }
 
 TEST(WorldBookkeeping, ManyDuplicatesOfALongNameStayUniqueAndBounded)
