@@ -5,6 +5,8 @@
 #include "LinkedList.h"
 #include "Vector.h"
 
+struct PairKernels;
+
 /// The simulated universe: bodies, trace segments, physical constants, the view
 /// settings and the selection. One object is what the world file stores and
 /// what the view, the panel and the commands read and change.
@@ -97,4 +99,11 @@ public:
 private:
     void mergeBodies(Body* a, Body* b);
     void recordTraces();
+    // The pair loops over the body list; gathered pair kernels replace them
+    // with the same results when the world is large enough.
+    double leastTimeScaleObjectLoops(double h) const;
+    void gravityObjectLoops();
+    bool collideObjectLoops(ListNode* firstA, ListNode* firstB, bool resolve);
+    bool collideGathered(const PairKernels& kernels, bool resolve, bool& contact, ListNode*& resumeA,
+        ListNode*& resumeB);
 };

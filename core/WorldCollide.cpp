@@ -1,5 +1,8 @@
 #include "World.h"
 
+#include "FlatBodies.h"
+#include "PairKernels.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -38,11 +41,27 @@ bool inContact(const Body* a, const Body* b)
 bool World::collideBodies(bool resolve)
 {
     bool contact = false;
-    for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
+    ListNode* resumeA = bodies->getHead();
+    ListNode* resumeB = resumeA != nullptr ? resumeA->next : nullptr;
+    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
+    if (kernels == nullptr || !collideGathered(*kernels, resolve, contact, resumeA, resumeB)) {
+        if (collideObjectLoops(resumeA, resumeB, resolve))
+            contact = true;
+    }
+    deleteBodies();
+    return contact;
+}
+
+// The pair loop over the body list from the pair (firstA, firstB) on; firstB is
+// the first body compared with firstA (null when none is left).
+bool World::collideObjectLoops(ListNode* firstA, ListNode* firstB, bool resolve)
+{
+    bool contact = false;
+    for (ListNode* an = firstA; an != nullptr; an = an->next) {
         Body* a = bodyOf(an);
         if (!a->alive)
             continue;
-        for (ListNode* bn = an->next; bn != nullptr; bn = bn->next) {
+        for (ListNode* bn = an == firstA ? firstB : an->next; bn != nullptr; bn = bn->next) {
             Body* b = bodyOf(bn);
             if (b == a || !b->alive)
                 continue;
@@ -53,8 +72,61 @@ bool World::collideBodies(bool resolve)
                 mergeBodies(a, b);
         }
     }
-    deleteBodies();
     return contact;
+}
+
+// The same pair loop with the flat contact scan: merges, which are rare, run on
+// the bodies and refresh the survivor's entry. False when the object loop has to
+// take over from (resumeA, resumeB): at once when a body leaves the plane, or
+// after a merge that moved the survivor out of it.
+bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& contact, ListNode*& resumeA,
+    ListNode*& resumeB)
+{
+    FlatBodies& flat = flatBodies();
+    flat.prepare(bodies->getElements());
+    int n = 0;
+    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+        const Body* b = bodyOf(node);
+        if (!b->alive)
+            continue;
+        if (!isPlanarZero(b->position.z) || !isPlanarZero(b->lastPosition.z))
+            return false;
+        flat.node[n] = node;
+        flat.px[n] = b->position.x;
+        flat.py[n] = b->position.y;
+        flat.lx[n] = b->lastPosition.x;
+        flat.ly[n] = b->lastPosition.y;
+        flat.radius[n] = b->radius;
+        flat.alive[n] = 1.0;
+        ++n;
+    }
+    flat.finish(n);
+    for (int i = 0; i < n; ++i) {
+        if (flat.alive[i] == 0.0)
+            continue;
+        int j = i + 1;
+        while ((j = kernels.firstContact(i, j, n, flat.padded, flat.px.data(), flat.py.data(), flat.lx.data(),
+                    flat.ly.data(), flat.radius.data(), flat.alive.data()))
+            >= 0) {
+            contact = true;
+            // Without merges the pass changes nothing, so the first contact decides it.
+            if (!resolve)
+                return true;
+            Body* a = flat.body(i);
+            mergeBodies(a, flat.body(j));
+            flat.alive[j] = 0.0;
+            if (!isPlanarZero(a->position.z)) {
+                resumeA = flat.node[i];
+                resumeB = flat.node[j]->next;
+                return false;
+            }
+            flat.px[i] = a->position.x;
+            flat.py[i] = a->position.y;
+            flat.radius[i] = a->radius;
+            ++j;
+        }
+    }
+    return true;
 }
 
 // Merge by conserving mass, volume and momentum; the body nearer the head of the

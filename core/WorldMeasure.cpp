@@ -1,5 +1,8 @@
 #include "World.h"
 
+#include "FlatBodies.h"
+#include "PairKernels.h"
+
 #include <cmath>
 
 namespace {
@@ -9,12 +12,42 @@ const Body* bodyOf(const ListNode* node)
     return static_cast<const Body*>(node->getData());
 }
 
+// The potential energy over the flat arrays; false when a body leaves the plane.
+bool potentialGathered(const LinkedList* bodies, double g, const PairKernels& kernels, double& potential)
+{
+    FlatBodies& flat = flatBodies();
+    flat.prepare(bodies->getElements());
+    int n = 0;
+    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+        const Body* b = bodyOf(node);
+        if (!isPlanarZero(b->position.z))
+            return false;
+        flat.px[n] = b->position.x;
+        flat.py[n] = b->position.y;
+        flat.mass[n] = b->mass;
+        ++n;
+    }
+    flat.finish(n);
+    potential = kernels.potential(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g);
+    return true;
+}
+
 } // namespace
 
 double World::getEnergy() const
 {
-    double kinetic = 0.0;
+    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
     double potential = 0.0;
+    if (kernels != nullptr && potentialGathered(bodies, gravityConstant, *kernels, potential)) {
+        double kinetic = 0.0;
+        for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+            const Body* p = bodyOf(node);
+            kinetic += (p->mass * p->velocity) * p->velocity;
+        }
+        return kinetic * 0.5 - potential;
+    }
+
+    double kinetic = 0.0;
     for (ListNode* pn = bodies->getHead(); pn != nullptr; pn = pn->next) {
         const Body* p = bodyOf(pn);
         for (ListNode* qn = pn->next; qn != nullptr; qn = qn->next) {

@@ -1,5 +1,8 @@
 #include "World.h"
 
+#include "FlatBodies.h"
+#include "PairKernels.h"
+
 #include <cmath>
 
 namespace {
@@ -7,6 +10,87 @@ namespace {
 Body* bodyOf(const ListNode* node)
 {
     return static_cast<Body*>(node->getData());
+}
+
+bool isNegativeZero(double x)
+{
+    return x == 0.0 && std::signbit(x);
+}
+
+// The shortest time scale over the flat arrays, or false when only the object
+// loop can tell it: a zero scale, whose sign depends on which pair gave it first.
+bool leastTimeScaleGathered(const LinkedList* bodies, double g, const PairKernels& kernels, double& h)
+{
+    FlatBodies& flat = flatBodies();
+    flat.prepare(bodies->getElements());
+    int n = 0;
+    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+        const Body* b = bodyOf(node);
+        if (!b->alive)
+            continue;
+        if (!isPlanarZero(b->position.z) || !isPlanarZero(b->velocity.z))
+            return false;
+        flat.px[n] = b->position.x;
+        flat.py[n] = b->position.y;
+        flat.vx[n] = b->velocity.x;
+        flat.vy[n] = b->velocity.y;
+        flat.mass[n] = b->mass;
+        ++n;
+    }
+    flat.finish(n);
+    double leastRatio = 0.0;
+    double leastFall = 0.0;
+    kernels.stepBounds(n, flat.padded, flat.px.data(), flat.py.data(), flat.vx.data(), flat.vy.data(),
+        flat.mass.data(), g, &leastRatio, &leastFall);
+    const double t1 = std::sqrt(leastRatio);
+    const double least = t1 < leastFall ? t1 : leastFall;
+    if (least == 0.0)
+        return false;
+    // Every candidate other than zero has one bit pattern, so the least one is
+    // the one the pair loop keeps, whatever the order.
+    if (least < h)
+        h = least;
+    return true;
+}
+
+// Gravity over the flat arrays; false, with nothing changed, when the flat sums
+// could differ from the object loop's (a third component, or a force that is
+// not finite).
+bool gravityGathered(const LinkedList* bodies, double g, const PairKernels& kernels)
+{
+    FlatBodies& flat = flatBodies();
+    flat.prepare(bodies->getElements());
+    int n = 0;
+    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+        const Body* b = bodyOf(node);
+        if (!b->alive)
+            continue;
+        // Planar pairs add only zeros to worldForce.z, which leave it unchanged
+        // unless it is -0.
+        if (!isPlanarZero(b->position.z) || isNegativeZero(b->worldForce.z))
+            return false;
+        flat.node[n] = node;
+        flat.px[n] = b->position.x;
+        flat.py[n] = b->position.y;
+        flat.mass[n] = b->mass;
+        flat.ax[n] = b->worldForce.x;
+        flat.ay[n] = b->worldForce.y;
+        ++n;
+    }
+    flat.finish(n);
+    kernels.gravity(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g, flat.ax.data(),
+        flat.ay.data(), flat.rows.data());
+    // A force that is not finite may come from a factor that is not, whose
+    // product with the zero third component the flat sums leave out.
+    for (int k = 0; k < n; ++k) {
+        if (!std::isfinite(flat.ax[k]) || !std::isfinite(flat.ay[k]))
+            return false;
+    }
+    for (int k = 0; k < n; ++k) {
+        flat.body(k)->worldForce.x = flat.ax[k];
+        flat.body(k)->worldForce.y = flat.ay[k];
+    }
+    return true;
 }
 
 // A deep copy of a body list, in order.
@@ -27,6 +111,19 @@ void World::update()
     // The step is a tenth of the shortest time scale of any pair, and at most a
     // hundredth of the visible height so that zooming in slows the clock.
     double h = viewSize / 10;
+    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
+    if (kernels == nullptr || !leastTimeScaleGathered(bodies, gravityConstant, *kernels, h))
+        h = leastTimeScaleObjectLoops(h);
+    timeStep = h * 0.1;
+
+    adaptiveStepBodies(2);
+    getAllAccelerations();
+    recordTraces();
+    elapsedTime += advancedTime;
+}
+
+double World::leastTimeScaleObjectLoops(double h) const
+{
     for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
         const Body* a = bodyOf(an);
         if (!a->alive)
@@ -46,12 +143,7 @@ void World::update()
                 h = t2;
         }
     }
-    timeStep = h * 0.1;
-
-    adaptiveStepBodies(2);
-    getAllAccelerations();
-    recordTraces();
-    elapsedTime += advancedTime;
+    return h;
 }
 
 void World::recordTraces()
@@ -76,6 +168,13 @@ void World::recordTraces()
 }
 
 void World::gravityBodies()
+{
+    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
+    if (kernels == nullptr || !gravityGathered(bodies, gravityConstant, *kernels))
+        gravityObjectLoops();
+}
+
+void World::gravityObjectLoops()
 {
     for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
         Body* a = bodyOf(an);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Body.h"
+#include "ListNode.h"
+
+#include <vector>
+
+/// Bodies of one pass gathered into flat arrays for the pair kernels, with the
+/// nodes they came from so results can be written back.
+struct FlatBodies {
+    int count = 0;
+    int padded = 0;
+    std::vector<ListNode*> node;
+    std::vector<double> px, py, vx, vy, lx, ly, mass, radius, alive, ax, ay, rows;
+
+    /// Makes room for up to `most` bodies; count starts at 0.
+    void prepare(int most);
+    /// Fixes count (and padded) after the bodies were filled in.
+    void finish(int filled);
+    Body* body(int k) const { return static_cast<Body*>(node[k]->getData()); }
+};
+
+/// The workspace of this thread, kept between passes so a step allocates nothing.
+FlatBodies& flatBodies();
+
+/// True for +0 and -0: the third component of every vector of a planar world.
+inline bool isPlanarZero(double z)
+{
+    return z == 0.0;
+}

@@ -1,0 +1,268 @@
+// The gathered pair kernels must give the object loops' results bit for bit:
+// worlds stepped on both paths are compared field by field after every update.
+#include "PairKernels.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Restores the automatic choice however a test ends.
+class PathScope {
+public:
+    explicit PathScope(PairPath path) { setPairPath(path); }
+    ~PathScope() { setPairPath(PairPath::Automatic); }
+};
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameBits(const Vector& a, const Vector& b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+// The first field in which the worlds differ, or "" when they agree bit for bit.
+std::string firstDifference(const World& expected, const World& actual)
+{
+    if (!sameBits(expected.elapsedTime, actual.elapsedTime))
+        return "elapsedTime";
+    if (!sameBits(expected.timeStep, actual.timeStep))
+        return "timeStep";
+    if (expected.bodies->getElements() != actual.bodies->getElements())
+        return "number of bodies";
+    const ListNode* e = expected.bodies->getHead();
+    const ListNode* a = actual.bodies->getHead();
+    for (int k = 0; e != nullptr; ++k, e = e->next, a = a->next) {
+        const Body& x = *static_cast<const Body*>(e->getData());
+        const Body& y = *static_cast<const Body*>(a->getData());
+        const std::string at = " of body " + std::to_string(k);
+        const std::pair<const Vector*, const Vector*> vectors[] = {
+            {&x.position, &y.position}, {&x.velocity, &y.velocity}, {&x.lastPosition, &y.lastPosition},
+            {&x.acceleration, &y.acceleration}, {&x.force, &y.force}, {&x.worldForce, &y.worldForce},
+            {&x.rkVelocity1, &y.rkVelocity1}, {&x.rkVelocity2, &y.rkVelocity2},
+            {&x.rkVelocity3, &y.rkVelocity3}, {&x.rkVelocity4, &y.rkVelocity4},
+            {&x.rkAcceleration1, &y.rkAcceleration1}, {&x.rkAcceleration2, &y.rkAcceleration2},
+            {&x.rkAcceleration3, &y.rkAcceleration3}, {&x.rkAcceleration4, &y.rkAcceleration4},
+            {&x.startPosition, &y.startPosition}, {&x.startVelocity, &y.startVelocity},
+            {&x.eulerPosition, &y.eulerPosition}, {&x.eulerVelocity, &y.eulerVelocity},
+            {&x.eulerAcceleration, &y.eulerAcceleration},
+        };
+        for (std::size_t v = 0; v < std::size(vectors); ++v) {
+            if (!sameBits(*vectors[v].first, *vectors[v].second))
+                return "vector " + std::to_string(v) + at;
+        }
+        if (!sameBits(x.radius, y.radius) || !sameBits(x.mass, y.mass))
+            return "radius or mass" + at;
+        if (!sameBits(x.colorR, y.colorR) || !sameBits(x.colorG, y.colorG) || !sameBits(x.colorB, y.colorB))
+            return "colour" + at;
+        if (std::strcmp(x.name, y.name) != 0 || x.id != y.id || x.alive != y.alive)
+            return "name, id or alive flag" + at;
+    }
+    if (expected.traces->getElements() != actual.traces->getElements())
+        return "number of trace segments";
+    e = expected.traces->getHead();
+    a = actual.traces->getHead();
+    for (int k = 0; e != nullptr; ++k, e = e->next, a = a->next) {
+        const HistorySegment& x = *static_cast<const HistorySegment*>(e->getData());
+        const HistorySegment& y = *static_cast<const HistorySegment*>(a->getData());
+        if (!sameBits(x.start, y.start) || !sameBits(x.end, y.end) || !sameBits(x.colorR, y.colorR)
+            || !sameBits(x.colorG, y.colorG) || !sameBits(x.colorB, y.colorB))
+            return "trace segment " + std::to_string(k);
+    }
+    return "";
+}
+
+struct WorldRecipe {
+    const char* name;
+    int bodies;
+    unsigned seed;
+    double box;           // positions within +-box
+    double speed;         // velocities within +-speed
+    double radiusScale;
+    double zeroRadiusShare;
+    double coincidentShare; // bodies placed on an earlier body
+    double viewSize;
+    double lift;          // third component of the first body's position
+    bool negativeRadius;  // one body with a negative radius, whose merges give NaN
+    bool restingPair;     // two resting masses set the step, far from light others
+};
+
+void PrintTo(const WorldRecipe& recipe, std::ostream* out)
+{
+    *out << recipe.name;
+}
+
+const char* pathName(PairPath path)
+{
+    switch (path) {
+    case PairPath::Automatic:
+        return "automatic";
+    case PairPath::ObjectLoops:
+        return "object loops";
+    case PairPath::Portable:
+        return "portable";
+    case PairPath::Sse2:
+        return "SSE2";
+    case PairPath::Avx2:
+        return "AVX2";
+    case PairPath::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
+
+void build(World& world, const WorldRecipe& recipe)
+{
+    std::mt19937_64 random(recipe.seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Body*> made;
+    for (int i = 0; i < recipe.bodies; ++i) {
+        Body* b = world.createBody();
+        if (!made.empty() && unit(random) < recipe.coincidentShare) {
+            b->position = made[static_cast<std::size_t>(unit(random) * made.size())]->position;
+        } else {
+            b->position = Vector((2 * unit(random) - 1) * recipe.box, (2 * unit(random) - 1) * recipe.box, 0.0);
+        }
+        b->velocity = Vector((2 * unit(random) - 1) * recipe.speed, (2 * unit(random) - 1) * recipe.speed, 0.0);
+        b->mass = 0.1 + 10 * unit(random) * unit(random);
+        b->radius = unit(random) < recipe.zeroRadiusShare ? 0.0 : 0.02 + recipe.radiusScale * unit(random) * unit(random);
+        b->colorR = static_cast<float>(unit(random));
+        b->colorG = static_cast<float>(unit(random));
+        b->colorB = static_cast<float>(unit(random));
+        b->drawTrace = unit(random) < 0.8;
+        made.push_back(b);
+    }
+    if (recipe.restingPair) {
+        // The step follows the pair's fall time, which is too long for the energy
+        // check: the step is refined.
+        for (Body* b : made) {
+            b->mass *= 1e-6;
+            b->position = b->position + Vector(3000.0, 0.0, 0.0);
+        }
+        made[0]->position = Vector(0.0, 0.0, 0.0);
+        made[0]->mass = 1.0;
+        made[1]->position = Vector(100.0, 0.0, 0.0);
+        made[1]->mass = 1.0;
+    }
+    if (!made.empty()) {
+        made.front()->position.z = recipe.lift;
+        if (recipe.negativeRadius)
+            made.back()->radius = -0.5;
+    }
+    world.viewSize = recipe.viewSize;
+    // With G = 1 the two orders of the mass product would round alike.
+    world.gravityConstant = 0.7;
+}
+
+const WorldRecipe kRecipes[] = {
+    // name                     bodies seed box  speed rScale zeroR coinc view  lift  negR  resting
+    {"two bodies",                  2,  1,  1.0, 0.5, 0.3, 0.0, 0.0, 20.0, 0.0, false, false},
+    {"one short of a vector",       7,  2,  3.0, 1.0, 0.3, 0.3, 0.2, 20.0, 0.0, false, false},
+    {"crowded, many merges",       33,  3,  1.0, 2.0, 0.6, 0.2, 0.1, 20.0, 0.0, false, false},
+    {"point bodies, coincident",   17,  4,  2.0, 0.5, 0.3, 1.0, 0.4, 20.0, 0.0, false, false},
+    {"resting pair, rejections",   12,  5, 30.0, 0.0, 0.3, 0.5, 0.0, 1e6, 0.0, false, true},
+    {"sparse, few merges",         41,  6, 30.0, 1.0, 0.3, 0.1, 0.0, 60.0, 0.0, false, false},
+    {"one body off the plane",     12,  7,  3.0, 1.0, 0.3, 0.2, 0.0, 20.0, 0.25, false, false},
+    {"negative radius",            12,  8,  1.5, 1.0, 0.3, 0.0, 0.0, 20.0, 0.0, true, false},
+};
+
+constexpr int kUpdates = 150;
+
+std::vector<PairPath> availablePaths()
+{
+    std::vector<PairPath> paths;
+    for (PairPath path : {PairPath::Portable, PairPath::Sse2, PairPath::Avx2, PairPath::Avx512, PairPath::Automatic}) {
+        if (pairPathAvailable(path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+class PairPathEquivalence : public ::testing::TestWithParam<WorldRecipe> {};
+
+TEST_P(PairPathEquivalence, GivesTheObjectLoopsBitsOnEveryUpdate)
+{
+    const WorldRecipe& recipe = GetParam();
+    for (PairPath path : availablePaths()) {
+        SCOPED_TRACE(pathName(path));
+        World reference;
+        World gathered;
+        build(reference, recipe);
+        build(gathered, recipe);
+        for (int update = 0; update < kUpdates; ++update) {
+            {
+                PathScope scope(PairPath::ObjectLoops);
+                reference.update();
+            }
+            {
+                PathScope scope(path);
+                gathered.update();
+            }
+            const std::string difference = firstDifference(reference, gathered);
+            ASSERT_EQ(difference, "") << "after update " << update;
+        }
+        // The measurements outside update() go the same ways.
+        double energy[2];
+        for (int side = 0; side < 2; ++side) {
+            PathScope scope(side == 0 ? PairPath::ObjectLoops : path);
+            energy[side] = gathered.getEnergy();
+        }
+        EXPECT_TRUE(sameBits(energy[0], energy[1]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, PairPathEquivalence, ::testing::ValuesIn(kRecipes),
+    [](const ::testing::TestParamInfo<WorldRecipe>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return name;
+    });
+
+// The recipes above are only worth as much as the events they produce.
+TEST(PairPathEquivalence, RecipesCoverMergesAndRejections)
+{
+    PathScope scope(PairPath::ObjectLoops);
+    for (const WorldRecipe& recipe : kRecipes) {
+        World world;
+        build(world, recipe);
+        for (int update = 0; update < kUpdates; ++update)
+            world.update();
+        const std::string name = recipe.name;
+        if (name == "crowded, many merges") {
+            EXPECT_LT(world.bodies->getElements(), recipe.bodies / 2);
+        }
+        if (name == "resting pair, rejections") {
+            EXPECT_GT(world.timeStepCount, 3 * kUpdates);
+        }
+    }
+}
+
+TEST(PairPathEquivalence, ForcingAPathTheProcessorLacksKeepsTheAutomaticChoice)
+{
+    EXPECT_TRUE(pairPathAvailable(PairPath::Portable));
+    for (PairPath path : {PairPath::Sse2, PairPath::Avx2, PairPath::Avx512}) {
+        PathScope scope(path);
+        EXPECT_EQ(pairPath(), pairPathAvailable(path) ? path : PairPath::Automatic);
+    }
+}
+
+} // namespace
