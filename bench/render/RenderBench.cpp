@@ -1,6 +1,6 @@
 // Frame cost of the scene view on a 1200 x 800 off-screen target, and the cost
 // of its trace pass against the barest draw of the same segments.
-// Run under a display (xvfb-run); prints milliseconds per frame.
+// Run under a display (xvfb-run); prints the best milliseconds per frame.
 
 #include "GLWidget.h"
 #include "MainWindow.h"
@@ -35,20 +35,26 @@ public:
     void frame() { paintGL(); }
 };
 
-/// Median milliseconds of `repeats` runs of `draw`, each finished with glFinish.
-double medianMs(int repeats, const std::function<void()>& draw)
+/// Fastest of `repeats` rounds, in milliseconds, for each of `draws`; every
+/// draw is finished with glFinish. The rounds interleave the draws so that the
+/// other load of a shared machine hits them alike, and the minimum is the cost
+/// least disturbed by it.
+std::vector<double> bestMs(int repeats, const std::vector<std::function<void()>>& draws)
 {
-    draw();
-    glFinish();
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+    std::vector<double> best(draws.size(), 1e300);
+    for (const auto& draw : draws)
         draw();
-        glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    glFinish();
+    for (int i = 0; i < repeats; ++i) {
+        for (size_t d = 0; d < draws.size(); ++d) {
+            const auto start = std::chrono::steady_clock::now();
+            draws[d]();
+            glFinish();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            best[d] = std::min(best[d], took.count());
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return best;
 }
 
 /// 100 bodies on rings of radius 1..9; each leaves a spiral of segments
@@ -158,7 +164,7 @@ int main(int argc, char** argv)
     for (int segments : {0, 100000, 1000000}) {
         fillWorld(world, segments);
         const int repeats = segments >= 1000000 ? 7 : 15;
-        const double frame = medianMs(repeats, [&] { view.frame(); });
+        const double frame = bestMs(repeats, {[&] { view.frame(); }})[0];
         const std::vector<float> flat = flatSegments(world);
         for (bool smooth : {true, false}) {
             // The line state of the trace pass: blended, 1 pixel, not stippled.
@@ -166,9 +172,12 @@ int main(int argc, char** argv)
             glDisable(GL_LINE_STIPPLE);
             glLineWidth(1);
             smooth ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
-            const double pass = medianMs(repeats, [&] { view.traceBatch.draw(*world->traces); });
-            const double arrays = medianMs(repeats, [&] { drawArrays(flat); });
-            const double begin = medianMs(repeats, [&] { drawImmediate(flat); });
+            const std::vector<double> times = bestMs(repeats, {
+                [&] { view.traceBatch.draw(*world->traces); },
+                [&] { drawArrays(flat); },
+                [&] { drawImmediate(flat); },
+            });
+            const double pass = times[0], arrays = times[1], begin = times[2];
             const double yardstick = std::min(arrays, begin);
             if (segments == 0)
                 std::printf("%10d %10.2f %10s %10s %10s %8s   %s\n", segments, frame, "-", "-", "-", "-",
