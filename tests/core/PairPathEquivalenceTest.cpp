@@ -237,6 +237,70 @@ INSTANTIATE_TEST_SUITE_P(Worlds, PairPathEquivalence, ::testing::ValuesIn(kRecip
         return name;
     });
 
+// Contacts decided by the last bits: touching exactly, a few rounding steps
+// either side of touching, and radii whose squares leave the normal range.
+TEST(PairPathEquivalence, ContactsAtTheEdgeOfTouching)
+{
+    struct Pair {
+        double radiusA, radiusB;
+        Vector lastB, positionB; // A rests at the origin
+    };
+    std::vector<Pair> pairs = {
+        {1.0, 1.0, Vector(2, 0, 0), Vector(2, 0, 0)},
+        {0.1, 0.2, Vector(0.3, 0, 0), Vector(0.3, 0, 0)},
+        {1e-160, 1e-160, Vector(2e-160, 0, 0), Vector(2e-160, 0, 0)},
+        {1e200, 1e200, Vector(2e200, 0, 0), Vector(2e200, 0, 0)},
+        {-1.0, 0.5, Vector(0, 0, 0), Vector(0, 0, 0)},
+        {0.0, 0.0, Vector(0, 0, 0), Vector(0, 0, 0)},
+        {1.0, 1.0, Vector(-5, 0, 0), Vector(5, 0, 0)},  // swept through
+        {1.0, 1.0, Vector(-5, 2, 0), Vector(5, 2, 0)},  // swept, grazing
+        {1.0, 1.0, Vector(5, 3, 0), Vector(5, 3, 0)},   // never near
+    };
+    // Centres a few rounding steps either side of touching, at many scales.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 300; ++k) {
+        const double ra = std::ldexp(unit(random), static_cast<int>(unit(random) * 40) - 20);
+        const double rb = ra * unit(random);
+        const double angle = 6.283185307179586 * unit(random);
+        const double d = (ra + rb) * (1.0 + (k % 9 - 4) * 0x1p-52);
+        const Vector b(d * std::cos(angle), d * std::sin(angle), 0.0);
+        pairs.push_back({ra, rb, b, b});
+    }
+
+    int contacts = 0;
+    for (const Pair& pair : pairs) {
+        auto build = [&](World& world) {
+            Body* a = world.createBody();
+            a->radius = pair.radiusA;
+            Body* b = world.createBody();
+            b->radius = pair.radiusB;
+            b->lastPosition = pair.lastB;
+            b->position = pair.positionB;
+        };
+        World reference;
+        build(reference);
+        bool expected;
+        {
+            PathScope scope(PairPath::ObjectLoops);
+            expected = reference.collideBodies(true);
+        }
+        contacts += expected;
+        for (PairPath path : availablePaths()) {
+            SCOPED_TRACE(pathName(path));
+            World world;
+            build(world);
+            PathScope scope(path);
+            EXPECT_EQ(world.collideBodies(true), expected)
+                << "radii " << pair.radiusA << " " << pair.radiusB << " at " << pair.positionB.x;
+            EXPECT_EQ(firstDifference(reference, world), "");
+        }
+    }
+    // Both outcomes occur, so neither side of the edge goes untested.
+    EXPECT_GT(contacts, 50);
+    EXPECT_LT(contacts, static_cast<int>(pairs.size()) - 50);
+}
+
 // The recipes above are only worth as much as the events they produce.
 TEST(PairPathEquivalence, RecipesCoverMergesAndRejections)
 {
