@@ -39,7 +39,8 @@ struct PairKernels {
     void (*stepBounds)(int n, int padded, const double* px, const double* py, const double* vx,
         const double* vy, const double* mass, double g, double* leastTimeRatio, double* leastFallTime);
     /// The first j >= from (j > i) such that bodies i and j touch now or touched
-    /// on their paths from lx, ly; -1 when none. Bodies with alive[j] == 0 are skipped.
+    /// on their paths from lx, ly; -1 when none. Bodies with alive[j] == 0 are
+    /// skipped, and alive must be 0 from n to padded.
     int (*firstContact)(int i, int from, int n, int padded, const double* px, const double* py,
         const double* lx, const double* ly, const double* radius, const double* alive);
 };

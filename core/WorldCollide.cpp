@@ -101,6 +101,8 @@ bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& cont
         ++n;
     }
     flat.finish(n);
+    for (int k = n; k < flat.padded; ++k)
+        flat.alive[k] = 0.0;
     for (int i = 0; i < n; ++i) {
         if (flat.alive[i] == 0.0)
             continue;
