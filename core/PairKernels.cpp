@@ -12,7 +12,7 @@ const PairKernels* avx512PairKernels();
 namespace {
 
 // Below this many bodies gathering costs more than the object loops.
-constexpr int kFewestGathered = 8;
+constexpr int kFewestGathered = 6;
 
 PairPath chosenPath = PairPath::Automatic;
 
