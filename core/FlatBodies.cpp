@@ -2,6 +2,8 @@
 
 #include "PairKernels.h"
 
+#include <limits>
+
 void FlatBodies::prepare(int most)
 {
     const std::size_t size = static_cast<std::size_t>(paddedCount(most));
@@ -19,6 +21,10 @@ void FlatBodies::finish(int filled)
 {
     count = filled;
     padded = paddedCount(filled);
+    for (int k = filled; k < padded; ++k) {
+        px[k] = std::numeric_limits<double>::quiet_NaN();
+        py[k] = std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 FlatBodies& flatBodies()

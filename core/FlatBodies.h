@@ -15,7 +15,8 @@ struct FlatBodies {
 
     /// Makes room for up to `most` bodies; count starts at 0.
     void prepare(int most);
-    /// Fixes count (and padded) after the bodies were filled in.
+    /// Fixes count (and padded) after the bodies were filled in, and puts the
+    /// positions past the last body at NaN.
     void finish(int filled);
     Body* body(int k) const { return static_cast<Body*>(node[k]->getData()); }
 };

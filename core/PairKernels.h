@@ -5,7 +5,8 @@
 /// they differ only in how many pairs one instruction handles.
 ///
 /// Arrays hold `n` bodies and are readable up to `padded` entries (padded is n
-/// rounded up to kPairLanes); entries past n may hold anything finite.
+/// rounded up to kPairLanes); past n the positions are NaN and the rest may hold
+/// anything.
 
 /// Widest vector any kernel uses, in doubles.
 constexpr int kPairLanes = 8;
