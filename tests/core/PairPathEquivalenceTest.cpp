@@ -99,7 +99,8 @@ struct WorldRecipe {
     double coincidentShare; // bodies placed on an earlier body
     double viewSize;
     double lift;          // third component of the first body's position
-    bool negativeRadius;  // one body with a negative radius, whose merges give NaN
+    double firstRadius;   // radius of the first body when not 0: merges of a
+                          // negative or huge one leave NaN off the plane
     bool restingPair;     // two resting masses set the step, far from light others
 };
 
@@ -162,8 +163,8 @@ void build(World& world, const WorldRecipe& recipe)
     }
     if (!made.empty()) {
         made.front()->position.z = recipe.lift;
-        if (recipe.negativeRadius)
-            made.back()->radius = -0.5;
+        if (recipe.firstRadius != 0.0)
+            made.front()->radius = recipe.firstRadius;
     }
     world.viewSize = recipe.viewSize;
     // With G = 1 the two orders of the mass product would round alike.
@@ -171,15 +172,16 @@ void build(World& world, const WorldRecipe& recipe)
 }
 
 const WorldRecipe kRecipes[] = {
-    // name                     bodies seed box  speed rScale zeroR coinc view  lift  negR  resting
-    {"two bodies",                  2,  1,  1.0, 0.5, 0.3, 0.0, 0.0, 20.0, 0.0, false, false},
-    {"one short of a vector",       7,  2,  3.0, 1.0, 0.3, 0.3, 0.2, 20.0, 0.0, false, false},
-    {"crowded, many merges",       33,  3,  1.0, 2.0, 0.6, 0.2, 0.1, 20.0, 0.0, false, false},
-    {"point bodies, coincident",   17,  4,  2.0, 0.5, 0.3, 1.0, 0.4, 20.0, 0.0, false, false},
-    {"resting pair, rejections",   12,  5, 30.0, 0.0, 0.3, 0.5, 0.0, 1e6, 0.0, false, true},
-    {"sparse, few merges",         41,  6, 30.0, 1.0, 0.3, 0.1, 0.0, 60.0, 0.0, false, false},
-    {"one body off the plane",     12,  7,  3.0, 1.0, 0.3, 0.2, 0.0, 20.0, 0.25, false, false},
-    {"negative radius",            12,  8,  1.5, 1.0, 0.3, 0.0, 0.0, 20.0, 0.0, true, false},
+    // name                     bodies seed box  speed rScale zeroR coinc view  lift  first  resting
+    {"two bodies",                  2,  1,  1.0, 0.5, 0.3, 0.0, 0.0, 20.0, 0.0, 0.0, false},
+    {"one short of a vector",       7,  2,  3.0, 1.0, 0.3, 0.3, 0.2, 20.0, 0.0, 0.0, false},
+    {"crowded, many merges",       33,  3,  1.0, 2.0, 0.6, 0.2, 0.1, 20.0, 0.0, 0.0, false},
+    {"point bodies, coincident",   17,  4,  2.0, 0.5, 0.3, 1.0, 0.4, 20.0, 0.0, 0.0, false},
+    {"resting pair, rejections",   12,  5, 30.0, 0.0, 0.3, 0.5, 0.0, 1e6, 0.0, 0.0, true},
+    {"sparse, few merges",         41,  6, 30.0, 1.0, 0.3, 0.1, 0.0, 60.0, 0.0, 0.0, false},
+    {"one body off the plane",     12,  7,  3.0, 1.0, 0.3, 0.2, 0.0, 20.0, 0.25, 0.0, false},
+    {"negative radius",            12,  8,  1.5, 1.0, 0.3, 0.0, 0.0, 20.0, 0.0, -0.5, false},
+    {"huge radius",                12,  9,  3.0, 1.0, 0.3, 0.0, 0.0, 20.0, 0.0, 1e110, false},
 };
 
 constexpr int kUpdates = 150;
