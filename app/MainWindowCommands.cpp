@@ -3,6 +3,7 @@
 #include "World.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 double MainWindow::zoomAmount() const
@@ -126,9 +127,13 @@ void MainWindow::s_findselected()
 
 void MainWindow::s_fullscreen()
 {
-    if (fullScreen)
+    if (fullScreen) {
+        // A display without a window manager ignores maximising; a window not
+        // yet shown fills the screen first, so the view gets its room there too.
+        if (!isVisible() && screen())
+            setGeometry(screen()->availableGeometry());
         showMaximized();
-    else
+    } else
         showFullScreen();
     fullScreen = !fullScreen;
 }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -250,10 +251,10 @@ private slots:
         }
         QCOMPARE(titles, QStringList({"Simulation", "View", "Controls"}));
 
-        // Without a window manager, maximising does not resize; give the view
-        // room so "at the right of the view" has a meaning.
-        window->resize(1400, 1000);
-        QTRY_VERIFY(window->glWidget->width() > 0);
+        // Even without a window manager the window fills the screen, so the
+        // view has room beside the docks.
+        QTRY_COMPARE(window->geometry().size(), window->screen()->availableGeometry().size());
+        QVERIFY(window->glWidget->width() > window->width() / 2);
         QVERIFY(all[0]->geometry().top() < all[1]->geometry().top());
         QVERIFY(all[1]->geometry().top() < all[2]->geometry().top());
         for (QDockWidget* dock : all)
