@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 
 #include <GL/gl.h>
 
@@ -53,8 +54,15 @@ void BitmapFont::draw(const char* text) const
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        const Glyph& glyph = glyphs[*p];
+    // Names are stored as UTF-8 (the panel writes them so); text that is not
+    // valid UTF-8 is taken byte by byte as Latin-1.
+    const QString decoded = QString::fromUtf8(text);
+    const bool utf8 = !decoded.contains(QChar::ReplacementCharacter);
+    const QString shown = utf8 ? decoded : QString::fromLatin1(text);
+    for (const QChar ch : shown) {
+        const ushort code = ch.unicode();
+        // Glyphs exist for Latin-1; anything beyond it shows as a question mark.
+        const Glyph& glyph = glyphs[code < 256 ? code : '?'];
         glBitmap(glyph.width, glyph.height, glyph.xorig, glyph.yorig, glyph.advance, 0,
                  glyph.bits.empty() ? nullptr : glyph.bits.data());
     }

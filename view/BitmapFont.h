@@ -12,7 +12,8 @@ public:
     /// Renders the 256 Latin-1 glyphs of `font` (without antialiasing).
     explicit BitmapFont(const QFont& font);
 
-    /// Draws `text` byte by byte as Latin-1 from the current raster position.
+    /// Draws UTF-8 `text` (or, when it is not UTF-8, Latin-1) from the current
+    /// raster position; characters beyond Latin-1 show as "?".
     /// Nothing shows while the raster position is invalid (off the view).
     void draw(const char* text) const;
 

@@ -328,6 +328,14 @@ void GLWidgetTest::labelIsDrawn()
     // Without a name only the red dot remains: the dark pixels were the label.
     body->name[0] = '\0';
     QCOMPARE(darkPixelsRightOfCentre(), 0);
+
+    // A name typed in the panel is UTF-8: "é" is one glyph, not the two of its
+    // bytes; a lone Latin-1 byte, which is no UTF-8, shows the same glyph.
+    std::strcpy(body->name, "\xc3\xa9");
+    const int utf8 = darkPixelsRightOfCentre();
+    std::strcpy(body->name, "\xe9");
+    QVERIFY(utf8 > 0);
+    QCOMPARE(darkPixelsRightOfCentre(), utf8);
 }
 
 void GLWidgetTest::absurdViewValues_data()
