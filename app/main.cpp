@@ -1,21 +1,14 @@
+#include "GLFormat.h"
 #include "MainWindow.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QSplashScreen>
-#include <QSurfaceFormat>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
-    // The view draws with the fixed-function pipeline, so its context must be a
-    // compatibility one; the default format has to be in place before any widget.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    useCompatibilityContext();
 
     QApplication* app = new QApplication(argc, argv);
     MainWindow* window = new MainWindow();

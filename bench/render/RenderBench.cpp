@@ -2,6 +2,7 @@
 // of its trace pass against the barest draw of the same segments.
 // Run under a display (xvfb-run); prints the best milliseconds per frame.
 
+#include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"
 #include "World.h"
@@ -10,7 +11,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -131,12 +131,7 @@ void drawImmediate(const std::vector<float>& flat)
 
 int main(int argc, char** argv)
 {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    useCompatibilityContext();
     QApplication app(argc, argv);
 
     MainWindow window;

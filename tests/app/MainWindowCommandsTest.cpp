@@ -2,7 +2,7 @@
 // commands, and the panel that mirrors and edits the world. Each case gets a
 // fresh window and drives it through its actions, buttons and fields.
 
-#include "GuiTestSupport.h"
+#include "GLFormat.h"
 #include "MainWindow.h"
 #include "World.h"
 

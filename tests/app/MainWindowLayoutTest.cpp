@@ -2,7 +2,7 @@
 // content of each dock. One window serves every case; nothing here changes it.
 
 #include "GLWidget.h"
-#include "GuiTestSupport.h"
+#include "GLFormat.h"
 #include "MainWindow.h"
 #include "World.h"
 

@@ -1,7 +1,7 @@
 // Program entry: the splash picture in the resource collection, and the exit
 // code of a program whose collection lacks it.
 
-#include "GuiTestSupport.h"
+#include "GLFormat.h"
 
 #include <QImage>
 #include <QImageReader>

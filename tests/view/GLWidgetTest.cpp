@@ -1,9 +1,9 @@
+#include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"
 #include "World.h"
 
 #include <QImage>
-#include <QSurfaceFormat>
 #include <QTest>
 
 #include <cmath>
@@ -35,15 +35,7 @@ class GLWidgetTest : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setVersion(2, 1);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-    }
+    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void initTestCase();

@@ -1,10 +1,8 @@
-#pragma once
+#include "GLFormat.h"
 
 #include <QSurfaceFormat>
 
-/// The view draws with the fixed-function pipeline; like the program, every
-/// GUI test asks for a compatibility context before the application exists.
-inline void useCompatibilityContext()
+void useCompatibilityContext()
 {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
