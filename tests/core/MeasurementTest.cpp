@@ -8,7 +8,7 @@
 
 namespace {
 
-struct BodySpec {
+struct BodySetup {
     Vector position;
     Vector velocity;
     double mass;
@@ -17,7 +17,7 @@ struct BodySpec {
 
 struct Case {
     const char* name;
-    std::vector<BodySpec> bodies;
+    std::vector<BodySetup> bodies;
     double energy;
     Vector momentum;
     Vector center;
@@ -50,12 +50,12 @@ TEST(Measurement, EnergyMomentumCenterAndSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        for (const BodySpec& spec : c.bodies) {
+        for (const BodySetup& setup : c.bodies) {
             Body* b = world.createBody();
-            b->position = spec.position;
-            b->velocity = spec.velocity;
-            b->mass = spec.mass;
-            b->radius = spec.radius;
+            b->position = setup.position;
+            b->velocity = setup.velocity;
+            b->mass = setup.mass;
+            b->radius = setup.radius;
         }
         EXPECT_DOUBLE_EQ(world.getEnergy(), c.energy);
         const Vector momentum = world.getMomentum();
