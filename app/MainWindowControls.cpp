@@ -47,7 +47,7 @@ void MainWindow::s_updatecontrols()
 {
     QStringList names;
     for (ListNode* node = world->bodies->getHead(); node; node = node->next)
-        names << QString::fromUtf8(static_cast<Body*>(node->getData())->name);
+        names << QString::fromUtf8(bodyOf(node)->name);
 
     bodyCombo->clear();
     bodyCombo->addItem("(No selection)");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListNode.h"
 #include "ListStorable.h"
 #include "Vector.h"
 
@@ -64,4 +65,10 @@ inline Vector divideUnlessZero(const Vector& v, double s)
     if (s == 0.0 || s != s)
         return Vector();
     return Vector(v.x / s, v.y / s, v.z / s);
+}
+
+/// The body a node of a body list holds.
+inline Body* bodyOf(const ListNode* node)
+{
+    return static_cast<Body*>(node->getData());
 }

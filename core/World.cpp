@@ -9,10 +9,6 @@ namespace {
 
 const char kNewBodyName[] = "New Object";
 
-Body* bodyOf(const ListNode* node)
-{
-    return static_cast<Body*>(node->getData());
-}
 
 // Cuts `s` to at most `limit` bytes without splitting a UTF-8 sequence, so a
 // shortened name stays readable text.

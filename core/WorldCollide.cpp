@@ -8,10 +8,6 @@
 
 namespace {
 
-Body* bodyOf(const ListNode* node)
-{
-    return static_cast<Body*>(node->getData());
-}
 
 // Whether a and b touch now, or touched on the straight paths they took since
 // the update began.

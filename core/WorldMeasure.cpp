@@ -7,10 +7,6 @@
 
 namespace {
 
-const Body* bodyOf(const ListNode* node)
-{
-    return static_cast<const Body*>(node->getData());
-}
 
 // The potential energy over the flat arrays; false when a body leaves the plane.
 bool potentialGathered(const LinkedList* bodies, double g, const PairKernels& kernels, double& potential)

@@ -8,10 +8,6 @@
 
 namespace {
 
-Body* bodyOf(const ListNode* node)
-{
-    return static_cast<Body*>(node->getData());
-}
 
 bool isNegativeZero(double x)
 {

@@ -12,15 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-Body* bodyOf(const ListNode* node)
-{
-    return static_cast<Body*>(static_cast<ListStorable*>(node->getData()));
-}
-
-} // namespace
-
 GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
 {
     lastMousePos = QPoint(0, 0);
