@@ -2,12 +2,23 @@
 
 #include "ListStorable.h"
 
+#include <atomic>
+
+namespace {
+
+// Worlds may step on several threads at once (tests, benchmarks).
+std::atomic<std::uint64_t> lastSerial{0};
+
+} // namespace
+
 ListNode::ListNode(void* data) : data(data) {}
 
 ListNode::~ListNode()
 {
     delete static_cast<ListStorable*>(data);
 }
+
+LinkedList::LinkedList() : serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 LinkedList::~LinkedList()
 {
@@ -26,6 +37,7 @@ void LinkedList::addNode(ListNode* node)
     tail = node;
     node->next = nullptr;
     ++elements;
+    ++changes;
 }
 
 void LinkedList::deleteNode(ListNode* node)
@@ -45,6 +57,7 @@ void LinkedList::deleteNode(ListNode* node)
     }
     delete node;
     --elements;
+    ++changes;
 }
 
 void LinkedList::deleteAllNodes()
@@ -58,4 +71,5 @@ void LinkedList::deleteAllNodes()
     head = nullptr;
     tail = nullptr;
     elements = 0;
+    ++changes;
 }

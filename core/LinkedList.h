@@ -2,10 +2,12 @@
 
 #include "ListNode.h"
 
+#include <cstdint>
+
 /// Owning doubly linked list with a count; every collection of the core is one.
 class LinkedList {
 public:
-    LinkedList() = default;
+    LinkedList();
     ~LinkedList();
 
     LinkedList(const LinkedList&) = delete;
@@ -22,7 +24,18 @@ public:
     ListNode* getTail() const { return tail; }
     int getElements() const { return elements; }
 
+    /// Differs between any two lists made in one run, even when one takes the
+    /// other's memory, so an index kept beside a list knows which list it describes.
+    std::uint64_t getSerial() const { return serial; }
+    /// Grows with every addNode, deleteNode and deleteAllNodes: an index that saw
+    /// another count is out of date.
+    std::uint64_t getChanges() const { return changes; }
+
     ListNode* head = nullptr;
     ListNode* tail = nullptr;
     int elements = 0;
+
+private:
+    std::uint64_t serial;
+    std::uint64_t changes = 0;
 };

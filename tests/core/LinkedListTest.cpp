@@ -132,3 +132,20 @@ TEST(LinkedList, DestructorFreesEveryObject)
     }
     EXPECT_EQ(destroyed, (std::vector<int>{7, 8}));
 }
+
+TEST(LinkedList, SerialTellsListsApartAndChangesCountEveryChange)
+{
+    // A list made where a deleted one stood is still another list.
+    auto* first = new LinkedList;
+    const auto firstSerial = first->getSerial();
+    delete first;
+    LinkedList second;
+    EXPECT_NE(second.getSerial(), firstSerial);
+
+    const auto before = second.getChanges();
+    ListNode* node = new ListNode(nullptr);
+    second.addNode(node);
+    second.deleteNode(node);
+    second.deleteAllNodes();
+    EXPECT_EQ(second.getChanges(), before + 3);
+}
