@@ -31,6 +31,8 @@ public:
     Vector velocity;
     double radius = 1.0;
     double mass = 1.0;
+    /// UTF-8, at most kBodyNameMaxLength bytes; written through World::setName,
+    /// which keeps the world's index of names.
     char name[kBodyNameSize];
     float colorR = 1.0f;
     float colorG = 0.0f;

@@ -3,7 +3,10 @@
 #include "Body.h"
 #include "HistorySegment.h"
 #include "LinkedList.h"
+#include "NameIndex.h"
 #include "Vector.h"
+
+#include <string>
 
 struct PairKernels;
 
@@ -27,10 +30,15 @@ public:
     void cleanup();
     /// Names `body` after `text`: white space becomes "_", the name is cut to
     /// kBodyNameMaxLength bytes, and "_" is appended until no other body holds
-    /// it. An empty (or null) text leaves the name as it was.
+    /// it. An empty (or null) text leaves the name as it was. Costs about
+    /// log n per name tried, not a walk of the list; names written straight into
+    /// a body's buffer instead are not seen by it nor by getBody(name).
     void setName(Body* body, const char* text);
     /// A new default body appended to `bodies`, with the next id, named New_Object.
     Body* createBody();
+    /// A new default body named after `text` as setName names it: the same
+    /// result as createBody() and then setName(body, text), in one step.
+    Body* createBody(const char* text);
     /// First body with this id (alive or not), or null.
     Body* getBody(int id) const;
     /// First body whose name equals `name` byte for byte, or null.
@@ -97,6 +105,13 @@ public:
     long long timeStepCount = 0;
 
 private:
+    // Names and lookups by name go through the index; it is brought up to date
+    // with `bodies` whenever that list is another one or changed behind it.
+    void indexNames() const;
+    std::string freeName(const std::string& base, bool remember) const;
+    void deleteIndexedNode(ListNode* node);
+    mutable NameIndex nameIndex;
+
     void mergeBodies(Body* a, Body* b);
     void recordTraces();
     // The pair loops over the body list; gathered pair kernels replace them
