@@ -9,6 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  locales
 )
 
 missing=()

@@ -1,0 +1,322 @@
+#include "WorldText.h"
+
+#include "Utf8.h"
+#include "World.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+// --- numbers ---
+
+template <typename T>
+void appendNumber(std::string& out, T value)
+{
+    char buffer[64];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// A conversion beyond the range still has a sign and a size: +-infinity when
+// it was too large, +-0 when too small. The size is read from the text: the
+// place of its first significant digit plus its exponent.
+template <typename T>
+T outOfRange(std::string_view number, bool hex)
+{
+    long long place = 0;
+    bool point = false;
+    bool significant = false;
+    std::size_t i = 0;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            point = true;
+        } else if (c == 'e' || c == 'E' || c == 'p' || c == 'P') {
+            break;
+        } else if (!significant && c == '0') {
+            if (point)
+                --place;
+        } else {
+            significant = true;
+            if (!point)
+                ++place;
+        }
+    }
+    long long exponent = 0;
+    if (i + 1 < number.size()) {
+        std::size_t j = i + 1;
+        const bool negative = number[j] == '-';
+        if (number[j] == '-' || number[j] == '+')
+            ++j;
+        for (; j < number.size() && exponent < 1000000000; ++j)
+            exponent = exponent * 10 + (number[j] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    // Hex digits count four bits each against an exponent of two.
+    const long long size = (hex ? 4 * place : place) + exponent;
+    return size > 0 ? std::numeric_limits<T>::infinity() : T(0);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void skipBlanks(std::string_view& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    text.remove_prefix(i);
+}
+
+/// Converts the number at the start of `text` (after blanks) as C's scanf does
+/// with "%f": optional sign, decimal or "0x" hexadecimal, "inf", "infinity",
+/// "nan"; removes it from `text`. False when no number starts there.
+template <typename T>
+bool takeReal(std::string_view& text, T& value)
+{
+    skipBlanks(text);
+    const char* const start = text.data();
+    const char* const end = start + text.size();
+    const char* p = start;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // from_chars takes the minus itself; after a sign one more is not a number.
+    if (p < end && (*p == '-' || *p == '+'))
+        return false;
+
+    T magnitude = 0;
+    std::from_chars_result result{p, std::errc::invalid_argument};
+    bool hex = false;
+    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        result = std::from_chars(p + 2, end, magnitude, std::chars_format::hex);
+        hex = result.ec != std::errc::invalid_argument;
+        if (hex && result.ec == std::errc::result_out_of_range)
+            magnitude = outOfRange<T>(std::string_view(p + 2, result.ptr - (p + 2)), true);
+    }
+    if (!hex) {
+        result = std::from_chars(p, end, magnitude);
+        if (result.ec == std::errc::invalid_argument)
+            return false;
+        if (result.ec == std::errc::result_out_of_range)
+            magnitude = outOfRange<T>(std::string_view(p, result.ptr - p), false);
+    }
+    value = negative ? -magnitude : magnitude;
+    text.remove_prefix(result.ptr - start);
+    return true;
+}
+
+/// Takes the next run of non-blank bytes (after blanks), as scanf's "%s" does.
+bool takeToken(std::string_view& text, std::string_view& token)
+{
+    skipBlanks(text);
+    std::size_t n = 0;
+    while (n < text.size() && !isBlank(text[n]))
+        ++n;
+    if (n == 0)
+        return false;
+    token = text.substr(0, n);
+    text.remove_prefix(n);
+    return true;
+}
+
+/// The name a token stands for: cut like a stored name.
+std::string nameOf(std::string_view token)
+{
+    return std::string(token.substr(0, utf8CutLength(token, kBodyNameMaxLength)));
+}
+
+bool startsWith(std::string_view text, std::string_view key)
+{
+    return text.substr(0, key.size()) == key;
+}
+
+// --- the lines ---
+
+struct WorldField {
+    const char* key;
+    double World::*real; // null for TRACK
+};
+
+const WorldField kWorldFields[] = {
+    {"G", &World::gravityConstant},
+    {"SIMSPEED", &World::simSpeed},
+    {"VIEW_SIZE", &World::viewSize},
+    {"VIEW_X", &World::viewX},
+    {"VIEW_Y", &World::viewY},
+    {"GRID_WIDTH", &World::gridWidth},
+    {"TRACK", nullptr},
+};
+
+struct BodyField {
+    const char* key;
+    Vector Body::*vector;
+    double Vector::*component;
+    double Body::*real;
+    float Body::*colour;
+    bool Body::*flag;
+};
+
+const BodyField kBodyFields[] = {
+    {"POSITION_X", &Body::position, &Vector::x, nullptr, nullptr, nullptr},
+    {"POSITION_Y", &Body::position, &Vector::y, nullptr, nullptr, nullptr},
+    {"VELOCITY_X", &Body::velocity, &Vector::x, nullptr, nullptr, nullptr},
+    {"VELOCITY_Y", &Body::velocity, &Vector::y, nullptr, nullptr, nullptr},
+    {"COLOR_R", nullptr, nullptr, nullptr, &Body::colorR, nullptr},
+    {"COLOR_G", nullptr, nullptr, nullptr, &Body::colorG, nullptr},
+    {"COLOR_B", nullptr, nullptr, nullptr, &Body::colorB, nullptr},
+    {"MASS", nullptr, nullptr, &Body::mass, nullptr, nullptr},
+    {"RADIUS", nullptr, nullptr, &Body::radius, nullptr, nullptr},
+    {"TRACE", nullptr, nullptr, nullptr, nullptr, &Body::drawTrace},
+    {"VECTOR", nullptr, nullptr, nullptr, nullptr, &Body::drawVector},
+};
+
+void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
+{
+    if (field.vector != nullptr)
+        appendNumber(out, body.*field.vector.*field.component);
+    else if (field.real != nullptr)
+        appendNumber(out, body.*field.real);
+    else if (field.colour != nullptr)
+        appendNumber(out, body.*field.colour);
+    else
+        out += body.*field.flag ? '1' : '0';
+}
+
+bool readWorldField(World& world, const WorldField& field, std::string_view rest)
+{
+    double value = 0;
+    if (!takeReal(rest, value))
+        return false;
+    if (field.real != nullptr) {
+        world.*field.real = value;
+        return true;
+    }
+    // Truncated toward zero; what no int can hold does not convert.
+    if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
+        return false;
+    world.trackMode = static_cast<int>(value);
+    return true;
+}
+
+bool readBodyField(World& world, const BodyField& field, std::string_view rest)
+{
+    std::string_view token;
+    if (!takeToken(rest, token))
+        return false;
+    double real = 0;
+    float colour = 0;
+    if (!(field.colour != nullptr ? takeReal(rest, colour) : takeReal(rest, real)))
+        return false;
+    Body* body = world.getBody(nameOf(token).c_str());
+    if (body == nullptr)
+        return false;
+    if (field.vector != nullptr)
+        body->*field.vector.*field.component = real;
+    else if (field.real != nullptr)
+        body->*field.real = real;
+    else if (field.colour != nullptr)
+        body->*field.colour = colour;
+    else
+        body->*field.flag = real != 0; // NaN sets it, as any value other than 0
+    return true;
+}
+
+} // namespace
+
+std::string realText(double value)
+{
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+std::string realText(float value)
+{
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+void writeWorldText(const World& world, std::string& out)
+{
+    for (const WorldField& field : kWorldFields) {
+        out += field.key;
+        out += ' ';
+        if (field.real != nullptr)
+            out += realText(world.*field.real);
+        else
+            appendNumber(out, world.trackMode);
+        out += '\n';
+    }
+    out += '\n';
+    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
+        const Body& body = *bodyOf(node);
+        out += "NAME ";
+        out += body.name;
+        out += '\n';
+        for (const BodyField& field : kBodyFields) {
+            out += field.key;
+            out += ' ';
+            out += body.name;
+            out += ' ';
+            writeBodyValue(out, body, field);
+            out += '\n';
+        }
+        out += '\n';
+    }
+}
+
+std::string worldText(const World& world)
+{
+    std::string text;
+    writeWorldText(world, text);
+    return text;
+}
+
+bool readWorldLine(World& world, std::string_view line)
+{
+    line = line.substr(0, line.find('\0'));
+    for (const WorldField& field : kWorldFields) {
+        if (startsWith(line, field.key) && readWorldField(world, field, line.substr(std::strlen(field.key))))
+            return true;
+    }
+    if (startsWith(line, "NAME")) {
+        std::string_view rest = line.substr(4);
+        std::string_view token;
+        if (takeToken(rest, token)) {
+            world.createBody(nameOf(token).c_str());
+            return true;
+        }
+    }
+    for (const BodyField& field : kBodyFields) {
+        if (startsWith(line, field.key))
+            return readBodyField(world, field, line.substr(std::strlen(field.key)));
+    }
+    return false;
+}
+
+std::size_t readWorldText(World& world, std::string_view text)
+{
+    std::size_t applied = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (readWorldLine(world, line))
+            ++applied;
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return applied;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class World;
+
+// The world file: the one text of saved files, snapshots and printed worlds.
+// Keyed lines, fields separated by one blank, each line ended by "\n":
+//
+//   G 1                   SIMSPEED 1     VIEW_SIZE 20    VIEW_X 0    VIEW_Y 0
+//   GRID_WIDTH 1          TRACK 0        (empty line)
+//
+// then for every body, in list order, "NAME name", the eleven lines
+// "KEY name value" for POSITION_X, POSITION_Y, VELOCITY_X, VELOCITY_Y, COLOR_R,
+// COLOR_G, COLOR_B, MASS, RADIUS, TRACE, VECTOR, and an empty line.
+// Names are UTF-8 bytes as stored. No locale takes part, in either direction.
+
+/// Appends the text of `world` to `out`. Every real is written with the
+/// shortest text that reads back to the same double (colours: the same float),
+/// so writing and reading give back the world bit for bit; infinities and NaN
+/// are written "inf", "-inf", "nan", "-nan".
+void writeWorldText(const World& world, std::string& out);
+
+/// The text of `world` as writeWorldText writes it.
+std::string worldText(const World& world);
+
+/// Applies one line, without its line end, to `world`; a NUL byte ends the
+/// line. The first rule whose key begins the line and whose fields convert
+/// applies. World lines set their setting; "NAME token" appends a body named as
+/// World::setName names it; a body line changes the first body whose name is
+/// the token and is dropped when there is none. Blanks before a field are
+/// optional and skipped, whatever follows the last field is ignored, and a
+/// name token longer than kBodyNameMaxLength bytes is cut as names are.
+/// Values are read as doubles (colours as floats); beyond the range they become
+/// infinite or zero; a TRACK outside the range of int does not convert.
+/// Returns true when a rule applied; other lines change nothing.
+bool readWorldLine(World& world, std::string_view line);
+
+/// Applies every line of `text` in order with readWorldLine. Lines end with
+/// "\n" or "\r\n". Read into a reset world (fresh, or cleanup() then
+/// setDefaults()), so that what the text leaves out has its default. Returns
+/// the number of lines that applied.
+std::size_t readWorldText(World& world, std::string_view text);
+
+/// The shortest text that reads back to `value` exactly.
+std::string realText(double value);
+/// The shortest text that reads back to `value` as a float exactly.
+std::string realText(float value);
