@@ -1,6 +1,7 @@
 #include "GLWidget.h"
 
 #include "BitmapFont.h"
+#include "CameraTracking.h"
 #include "MainWindow.h"
 #include "SceneMath.h"
 #include "World.h"
@@ -210,19 +211,7 @@ void GLWidget::animate()
 {
     if (!parentWindow || !parentWindow->world)
         return;
-    World* world = parentWindow->world;
-    if (world->trackMode == 1) {
-        const Vector c = world->getCenterOfMass();
-        world->viewX = c.x;
-        world->viewY = c.y;
-        world->viewSize = world->getSize();
-    } else if (world->trackMode == 2) {
-        if (const Body* body = world->getBody(world->selectedId)) {
-            world->viewX = body->position.x;
-            world->viewY = body->position.y;
-            world->viewSize = world->getSize();
-        }
-    }
+    trackCamera(*parentWindow->world);
     // repaint() rather than update(): the frame is drawn now, not at the next idle moment.
     repaint();
 }

@@ -1,0 +1,178 @@
+#include "RunOptions.h"
+
+#include "ExitCodes.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+bool parseCount(const QString& text, long long minimum, long long& value)
+{
+    bool ok = false;
+    const long long n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < minimum)
+        return false;
+    value = n;
+    return true;
+}
+
+bool parseTime(const QString& text, double& value)
+{
+    bool ok = false;
+    // QString::toDouble reads the C locale's notation whatever the user's locale.
+    const double t = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(t) || t < 0)
+        return false;
+    value = t;
+    return true;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, QString& message)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption updates("updates", "", "N");
+    const QCommandLineOption until("until", "", "TIME");
+    const QCommandLineOption out("out", "", "RESULT");
+    const QCommandLineOption csv("csv", "", "STATS.csv");
+    const QCommandLineOption every("every", "", "K");
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    parser.addOptions({updates, until, out, csv, every, help, version});
+
+    if (!parser.parse(arguments)) {
+        message = parser.errorText();
+        return ParseResult::Error;
+    }
+    if (parser.isSet(help))
+        return ParseResult::Help;
+    if (parser.isSet(version))
+        return ParseResult::Version;
+
+    for (const QCommandLineOption* option : {&updates, &until, &out, &csv, &every}) {
+        if (parser.values(*option).size() > 1) {
+            message = QString("--%1 is given more than once.").arg(option->names().first());
+            return ParseResult::Error;
+        }
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        message = "No world given: name a world file or an example (:/examples/...).";
+        return ParseResult::Error;
+    }
+    if (positional.size() > 1) {
+        message = QString("One world at a time; also given: \"%1\".").arg(positional.mid(1).join("\" \""));
+        return ParseResult::Error;
+    }
+    options.world = positional.first();
+
+    if (parser.isSet(updates) == parser.isSet(until)) {
+        message = "Give either --updates N or --until TIME (exactly one of them).";
+        return ParseResult::Error;
+    }
+    options.byTime = parser.isSet(until);
+    if (parser.isSet(updates) && !parseCount(parser.value(updates), 0, options.updates)) {
+        message = QString("--updates wants a whole number of updates, 0 or more, not \"%1\".")
+                      .arg(parser.value(updates));
+        return ParseResult::Error;
+    }
+    if (parser.isSet(until) && !parseTime(parser.value(until), options.untilTime)) {
+        message = QString("--until wants a simulated time, a finite number 0 or more, not \"%1\".")
+                      .arg(parser.value(until));
+        return ParseResult::Error;
+    }
+    if (parser.isSet(every) && !parseCount(parser.value(every), 1, options.every)) {
+        message = QString("--every wants a whole number of updates, 1 or more, not \"%1\".")
+                      .arg(parser.value(every));
+        return ParseResult::Error;
+    }
+    if (parser.isSet(every) && !parser.isSet(csv)) {
+        message = "--every sets the rows of the table: give --csv STATS.csv with it.";
+        return ParseResult::Error;
+    }
+
+    options.out = parser.value(out);
+    options.csv = parser.value(csv);
+    if (parser.isSet(out) && options.out.isEmpty()) {
+        message = "--out wants a file name.";
+        return ParseResult::Error;
+    }
+    if (parser.isSet(csv) && options.csv.isEmpty()) {
+        message = "--csv wants a file name.";
+        return ParseResult::Error;
+    }
+    if (!options.out.isEmpty() && !options.csv.isEmpty() && samePath(options.out, options.csv)) {
+        message = QString("--out and --csv name the same file, \"%1\"; one would overwrite the other.")
+                      .arg(options.out);
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+QString runHelpText()
+{
+    return QString(R"(Usage: orbitelle-run WORLD (--updates N | --until TIME) [--out RESULT]
+                     [--csv STATS.csv [--every K]]
+
+Runs an Orbitelle world without a window. WORLD is read as File > Open reads
+it, advanced by the same updates that the window's clock makes at speed
+factor 1, and the resulting world is written in the same world file format,
+with every number exact. No display is needed.
+
+  WORLD            a world file, or an example by its resource name
+                   (for instance :/examples/NAME)
+  --updates N      make N updates (a whole number, 0 or more)
+  --until TIME     make updates until the simulated time reaches TIME
+                   (a number 0 or more; the last update may pass it)
+  --out RESULT     write the resulting world to RESULT
+                   (without --out it goes to standard output)
+  --csv STATS.csv  write a table of measurements: a header, then one row at
+                   the start, one every K updates and one at the end, with
+                   update, time, energy, relative_energy_error (against the
+                   start), momentum_x, momentum_y, center_of_mass_x,
+                   center_of_mass_y, bodies and merges (so far)
+  --every K        a row every K updates (1 or more; default 1)
+  -h, --help       show this text
+  --version        show the version
+
+A world that tracks its centre of mass (TRACK 1) has its camera follow the
+world before every update, as the window's view does between two ticks: the
+longest time step is a tenth of a tenth of the view's size.
+
+Files are written whole or not at all: a run that fails leaves every file as
+it was. On a terminal a progress bar shows on standard error once a run takes
+longer than a second. Ctrl+C stops the run after the update in progress and
+writes the world and the table as far as they got; press it again to quit
+at once without writing.
+
+Exit codes:
+  %1    done
+  %2    the world could not be read
+  %3    bad command line
+  %4    an output could not be written
+  %5    the simulated time does not advance, so --until cannot be reached
+  %6  stopped by Ctrl+C (%7 by SIGTERM); the result so far was written
+
+Examples:
+  orbitelle-run solar.orbitelle --updates 10000 --out solar-later.orbitelle
+  orbitelle-run :/examples/NAME --until 100 --csv energy.csv --every 10 > end.orbitelle
+)")
+        .arg(kExitDone)
+        .arg(kExitUnreadableWorld)
+        .arg(kExitBadCommandLine)
+        .arg(kExitUnwritableOutput)
+        .arg(kExitTimeStands)
+        .arg(kExitInterrupted)
+        .arg(kExitTerminated);
+}
