@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   locales
+  desktop-file-utils shared-mime-info dpkg-dev
 )
 
 missing=()

@@ -1,8 +1,12 @@
 // Draws resources/splash.png: a cratered moon and the program's name in pale
-// embossed serif letters on white, 620 x 168, 8-bit RGB.
+// embossed serif letters on white, 620 x 168, 8-bit RGB; and the program's
+// icon, the same moon alone on a transparent square, at the sizes desktops ask for.
 //
 //   g++ -std=c++17 -fPIC scripts/make-splash.cpp -o /tmp/make-splash $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/make-splash resources/splash.png
+//   for n in 16 24 32 48 64 128 256; do
+//     QT_QPA_PLATFORM=offscreen /tmp/make-splash --icon $n resources/icons/orbitelle-$n.png
+//   done
 
 #include <QFont>
 #include <QGuiApplication>
@@ -31,10 +35,13 @@ void drawCrater(QPainter& p, QPointF centre, double r)
     p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 80 * 16, 140 * 16);
 }
 
+const QPointF kMoonCentre(92, 84);
+const double kMoonRadius = 70;
+
 void drawMoon(QPainter& p)
 {
-    const QPointF centre(92, 84);
-    const double radius = 70;
+    const QPointF centre = kMoonCentre;
+    const double radius = kMoonRadius;
     QRadialGradient body(centre + QPointF(-26, -28), 1.35 * radius);
     body.setColorAt(0.0, QColor(206, 214, 230));
     body.setColorAt(0.55, QColor(150, 162, 186));
@@ -78,13 +85,37 @@ void drawTitle(QPainter& p)
     p.drawText(box, Qt::AlignVCenter | Qt::AlignHCenter, name);
 }
 
+// The splash's moon scaled into a size x size square with a thin margin.
+QImage drawIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double margin = size >= 32 ? size / 32.0 : 0.5;
+    const double scale = (size / 2.0 - margin) / (kMoonRadius + 1);
+    p.translate(size / 2.0, size / 2.0);
+    p.scale(scale, scale);
+    p.translate(-kMoonCentre);
+    drawMoon(p);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--icon") {
+        const int size = QByteArray(argv[2]).toInt();
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "icon size from 16 to 1024\n");
+            return 2;
+        }
+        return drawIcon(size).save(argv[3], "PNG") ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make-splash OUTPUT.png\n");
+        std::fprintf(stderr, "usage: make-splash OUTPUT.png | make-splash --icon SIZE OUTPUT.png\n");
         return 2;
     }
     QImage image(620, 168, QImage::Format_RGB888);
