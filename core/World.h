@@ -101,6 +101,11 @@ public:
     /// How far the last adaptive step actually advanced the world (a rejected
     /// attempt advances by less than timeStep).
     double advancedTime = 0.0;
+    /// The total energy of the bodies as the last update() left them: the
+    /// energy check of its accepted step has just computed it, so a caller
+    /// that measures after every update is spared a second pass over all
+    /// pairs. Equal to getEnergy() until anything else changes the bodies.
+    double energyAfterUpdate = 0.0;
     /// Calls of timeStepBodies() since construction; lets tests bound the work.
     long long timeStepCount = 0;
 

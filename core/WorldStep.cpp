@@ -342,6 +342,7 @@ void World::adaptiveStepBodies(int n)
         adaptiveStepBodies(2 * n);
     } else {
         advancedTime = total;
+        energyAfterUpdate = e1;
         bodies = stepped;
         discardBodies(reference, bodies);
         discardBodies(before, bodies);

@@ -19,6 +19,7 @@ RunResult runWorld(World& world, const RunLimits& limits, const RowSink* rows, P
 
     const int startBodies = world.bodies->getElements();
     const double startEnergy = rows ? world.getEnergy() : 0.0;
+    // After an update the energy is at hand: World::update() measured it.
     long long lastRow = -1;
     auto emitRow = [&](double energy) {
         lastRow = result.updatesDone;
@@ -45,7 +46,7 @@ RunResult runWorld(World& world, const RunLimits& limits, const RowSink* rows, P
             progress.finish();
             return result;
         }
-        if (rows && result.updatesDone % limits.every == 0 && !emitRow(world.getEnergy())) {
+        if (rows && result.updatesDone % limits.every == 0 && !emitRow(world.energyAfterUpdate)) {
             result.end = RunEnd::RowsFailed;
             progress.finish();
             return result;
@@ -53,7 +54,7 @@ RunResult runWorld(World& world, const RunLimits& limits, const RowSink* rows, P
         progress.step(result.updatesDone, world.elapsedTime);
     }
     progress.finish();
-    if (rows && lastRow != result.updatesDone && !emitRow(world.getEnergy()))
+    if (rows && lastRow != result.updatesDone && !emitRow(world.energyAfterUpdate))
         result.end = RunEnd::RowsFailed;
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -363,5 +364,36 @@ TEST(Stepping, RefinementIsBounded)
             EXPECT_LE(world.timeStepCount, kMaxStepsPerUpdate);
         }
         EXPECT_EQ(world.timeStep, c.timeStep);
+    }
+}
+
+TEST(Stepping, EnergyAfterUpdateIsTheEnergyOfTheWorldLeft)
+{
+    // An orbit, a step the energy check refines, a merge and an empty world:
+    // the energy the update keeps is getEnergy() of its result, bit for bit.
+    auto orbit = [](World& w) {
+        add(w, Vector(0, 0, 0), Vector(), 100, 1);
+        add(w, Vector(5, 0, 0), Vector(0, std::sqrt(20.0), 0), 0.1, 0.2);
+    };
+    auto refined = [](World& w) {
+        w.viewSize = 1e6;
+        add(w, Vector(0, 0, 0), Vector(), 1, 0);
+        add(w, Vector(100, 0, 0), Vector(), 1, 0);
+    };
+    auto merging = [](World& w) {
+        add(w, Vector(0, 0, 0), Vector(1, 0, 0), 1, 1);
+        add(w, Vector(2.5, 0, 0), Vector(-1, 0, 0), 3, 1);
+        add(w, Vector(0, 40, 0), Vector(), 2, 1);
+    };
+    auto empty = [](World&) {};
+    for (const auto& build : {+orbit, +refined, +merging, +empty}) {
+        World world;
+        build(world);
+        for (int i = 0; i < 5; ++i) {
+            world.update();
+            const double expected = world.getEnergy();
+            EXPECT_EQ(std::memcmp(&world.energyAfterUpdate, &expected, sizeof expected), 0)
+                << world.energyAfterUpdate << " vs " << expected << " after update " << i;
+        }
     }
 }
