@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QTimer>
@@ -11,6 +12,13 @@ int main(int argc, char** argv)
     useCompatibilityContext();
 
     QApplication* app = new QApplication(argc, argv);
+    // The moon of the splash in the title bar and the task bar, and the
+    // desktop entry that the window belongs to.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/orbitelle-%1.png").arg(size));
+    app->setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName("orbitelle");
     MainWindow* window = new MainWindow();
     QPixmap* pixmap = new QPixmap(":/splash.png");
     if (pixmap->isNull()) {

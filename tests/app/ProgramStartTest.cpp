@@ -31,6 +31,18 @@ private slots:
         QCOMPARE(QResource(":/splash.png").compressionAlgorithm(), QResource::NoCompression);
     }
 
+    void iconIsEmbeddedAtEverySize()
+    {
+        // The moon alone on a transparent square: a corner is clear, the middle is not.
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const QImage icon(QString(":/icons/orbitelle-%1.png").arg(size));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QVERIFY(icon.hasAlphaChannel());
+            QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+            QCOMPARE(icon.pixelColor(size / 2, size / 2).alpha(), 255);
+        }
+    }
+
     void missingSplashEndsWithCodeOne()
     {
         QProcess program;
