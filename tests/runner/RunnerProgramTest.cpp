@@ -192,20 +192,30 @@ TEST_F(RunnerProgram, CtrlCWritesTheRunSoFar)
     }
 }
 
-TEST_F(RunnerProgram, ProgressBarOnATerminal)
+TEST_F(RunnerProgram, ProgressBarAndCtrlCOnATerminal)
 {
-    // `script` gives the runner a terminal; a run of some seconds shows the bar.
+    // `script` gives the runner a terminal; once the bar shows, a Ctrl+C typed
+    // on that terminal stops the run, which still writes its result.
     QProcess terminal;
     terminal.start("script", {"-qec",
-        QString("'%1' '%2' --updates 3000000 --out '%3'").arg(ORBITELLE_RUN, world, path("end.orbitelle")),
+        QString("'%1' '%2' --updates 1000000000000 --out '%3'").arg(ORBITELLE_RUN, world, path("end.orbitelle")),
         "/dev/null"});
-    ASSERT_TRUE(terminal.waitForFinished(120000));
-    EXPECT_EQ(terminal.exitCode(), 0);
-    const QByteArray screen = terminal.readAllStandardOutput();
-    EXPECT_TRUE(screen.contains("updates/s")) << screen.toStdString();
-    EXPECT_TRUE(screen.contains("/3000000 updates"));
-    // The bar wipes itself at the end.
-    EXPECT_TRUE(screen.endsWith("\r\x1b[K")) << screen.right(40).toStdString();
+    ASSERT_TRUE(terminal.waitForStarted());
+    QByteArray screen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!screen.contains("updates/s") && std::chrono::steady_clock::now() < deadline) {
+        terminal.waitForReadyRead(200);
+        screen += terminal.readAllStandardOutput();
+    }
+    ASSERT_TRUE(screen.contains("updates/s")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("/1000000000000 updates"));
+    terminal.write("\x03");
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    screen += terminal.readAllStandardOutput();
+    EXPECT_EQ(terminal.exitCode(), 130) << screen.toStdString();
+    // The bar wipes its line before the closing word.
+    EXPECT_TRUE(screen.contains("\r\x1b[Korbitelle-run: stopped after")) << screen.right(200).toStdString();
+    EXPECT_TRUE(read(path("end.orbitelle")).contains("NAME Earth\n"));
 }
 
 } // namespace
