@@ -1,8 +1,10 @@
 // The runner's own cost: updates per second of runWorld() with its table and
 // progress bar against the bare World::update() loop of the core benchmark,
 // on the same generated worlds. The variants run in interleaved rounds, each
-// on its own copy of the world in lockstep, so a machine whose load changes
-// during the run slows them alike; the table gives the median round.
+// on its own copy of the world in lockstep and in a rotating order, so a
+// machine whose load changes during the run slows them alike; times are the
+// thread's processor time, which other processes on a shared machine do not
+// add to, and the table gives the median round.
 //
 //   build/main/bench/runner/bench_runner [ROUNDS]
 //
@@ -25,7 +27,7 @@
 #include <QDir>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,7 +36,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread, in seconds.
+double threadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 struct Variant {
     const char* name;
@@ -54,7 +62,7 @@ const volatile std::sig_atomic_t kGo = 0;
 
 double timeRound(Variant& v, long long updates, std::FILE* nowhere, const QString& tablePath)
 {
-    const Clock::time_point start = Clock::now();
+    const double start = threadSeconds();
     if (v.every == 0) {
         for (long long i = 0; i < updates; ++i)
             v.world->update();
@@ -74,7 +82,7 @@ double timeRound(Variant& v, long long updates, std::FILE* nowhere, const QStrin
         runWorld(*v.world, limits, &sink, progress, kGo);
         table.discard();
     }
-    return std::chrono::duration<double>(Clock::now() - start).count() / updates;
+    return (threadSeconds() - start) / updates;
 }
 
 void measureWorldOf(int bodies, int rounds, std::FILE* nowhere, const QString& tablePath)
@@ -92,8 +100,10 @@ void measureWorldOf(int bodies, int rounds, std::FILE* nowhere, const QString& t
     // About a fifth of a second per round and variant on this machine.
     const long long updatesPerRound = bodies <= 300 ? 100 : 20;
     for (int r = 0; r < rounds; ++r) {
-        for (Variant& v : variants)
+        for (std::size_t k = 0; k < variants.size(); ++k) {
+            Variant& v = variants[(k + r) % variants.size()];
             v.secondsPerUpdate.push_back(timeRound(v, updatesPerRound, nowhere, tablePath));
+        }
     }
 
     const double bare = median(variants[0].secondsPerUpdate);
