@@ -11,6 +11,8 @@ packages=(
   xvfb xauth fonts-dejavu-core
   locales
   desktop-file-utils shared-mime-info dpkg-dev
+  # Labels in Chinese and Japanese need a face that has them; this one is small.
+  fonts-wqy-microhei
 )
 
 missing=()

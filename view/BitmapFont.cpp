@@ -1,49 +1,68 @@
 #include "BitmapFont.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <GL/gl.h>
 
-BitmapFont::BitmapFont(const QFont& font)
+BitmapFont::BitmapFont(const QFont& font) : font(font), metrics(font)
 {
-    const QFontMetrics metrics(font);
-    for (int c = 32; c < 256; ++c) {
-        const QChar ch(static_cast<ushort>(c));
-        Glyph& glyph = glyphs[c];
-        glyph.advance = static_cast<float>(metrics.horizontalAdvance(ch));
-        const QRect box = metrics.boundingRect(ch);
-        if (box.isEmpty())
-            continue;
-        // One pixel of margin: bounding boxes of some faces clip the outermost pixels.
-        const int w = box.width() + 2;
-        const int h = box.height() + 2;
-        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(QPoint(1 - box.left(), 1 - box.top()), QString(ch));
-        }
-        const int rowBytes = (w + 7) / 8;
-        glyph.width = w;
-        glyph.height = h;
-        glyph.xorig = static_cast<float>(1 - box.left());
-        glyph.yorig = static_cast<float>(box.bottom() + 1);
-        glyph.bits.assign(static_cast<size_t>(rowBytes) * h, 0);
-        for (int row = 0; row < h; ++row) {
-            // GL bitmaps run bottom-up, images top-down.
-            unsigned char* out = glyph.bits.data() + static_cast<size_t>(h - 1 - row) * rowBytes;
-            const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-            for (int x = 0; x < w; ++x)
-                if (qGray(in[x]) < 128)
-                    out[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+}
+
+const BitmapFont::Glyph& BitmapFont::glyph(char32_t codePoint) const
+{
+    auto found = glyphs.find(codePoint);
+    if (found != glyphs.end())
+        return *found->second;
+
+    auto made = std::make_unique<Glyph>();
+    Glyph& g = *made;
+    g.serial = static_cast<int>(glyphs.size());
+    const QString text = QString::fromUcs4(&codePoint, 1);
+    // Control characters below space have no picture and take no room.
+    const bool printable = codePoint >= 32;
+    if (printable) {
+        g.advance = static_cast<float>(metrics.horizontalAdvance(text));
+        const QRect box = metrics.boundingRect(text);
+        if (!box.isEmpty()) {
+            // One pixel of margin: bounding boxes of some faces clip the outermost pixels.
+            const int w = box.width() + 2;
+            const int h = box.height() + 2;
+            QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(1 - box.left(), 1 - box.top()), text);
+            }
+            const int rowBytes = (w + 7) / 8;
+            g.width = w;
+            g.height = h;
+            g.xorig = static_cast<float>(1 - box.left());
+            g.yorig = static_cast<float>(box.bottom() + 1);
+            g.bits.assign(static_cast<size_t>(rowBytes) * h, 0);
+            for (int row = 0; row < h; ++row) {
+                // GL bitmaps run bottom-up, images top-down.
+                unsigned char* out = g.bits.data() + static_cast<size_t>(h - 1 - row) * rowBytes;
+                const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+                for (int x = 0; x < w; ++x)
+                    if (qGray(in[x]) < 128)
+                        out[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+            }
         }
     }
+    return *glyphs.emplace(codePoint, std::move(made)).first->second;
+}
+
+std::u32string BitmapFont::decodeName(const char* text)
+{
+    // Names are stored as UTF-8 (the panel writes them so); text that is not
+    // valid UTF-8 is taken byte by byte as Latin-1.
+    const QString decoded = QString::fromUtf8(text);
+    const QString shown = decoded.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(text) : decoded;
+    return shown.toStdU32String();
 }
 
 void BitmapFont::draw(const char* text) const
@@ -54,17 +73,9 @@ void BitmapFont::draw(const char* text) const
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    // Names are stored as UTF-8 (the panel writes them so); text that is not
-    // valid UTF-8 is taken byte by byte as Latin-1.
-    const QString decoded = QString::fromUtf8(text);
-    const bool utf8 = !decoded.contains(QChar::ReplacementCharacter);
-    const QString shown = utf8 ? decoded : QString::fromLatin1(text);
-    for (const QChar ch : shown) {
-        const ushort code = ch.unicode();
-        // Glyphs exist for Latin-1; anything beyond it shows as a question mark.
-        const Glyph& glyph = glyphs[code < 256 ? code : '?'];
-        glBitmap(glyph.width, glyph.height, glyph.xorig, glyph.yorig, glyph.advance, 0,
-                 glyph.bits.empty() ? nullptr : glyph.bits.data());
+    for (const char32_t codePoint : decodeName(text)) {
+        const Glyph& g = glyph(codePoint);
+        glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0, g.bits.empty() ? nullptr : g.bits.data());
     }
     glPopClientAttrib();
 }
