@@ -1,8 +1,11 @@
+// Before any header: Qt's own include of gl.h must already declare the buffer calls.
+#define GL_GLEXT_PROTOTYPES
 #include "GLWidget.h"
 
 #include "BitmapFont.h"
 #include "CameraTracking.h"
 #include "MainWindow.h"
+#include "SceneFingerprint.h"
 #include "SceneMath.h"
 #include "World.h"
 
@@ -10,12 +13,39 @@
 #include <QOpenGLFunctions>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 
-GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
+namespace {
+
+/// Draws `xyz` (x, y, z per vertex) as `mode` in the current colour.
+void drawVertices(GLenum mode, const std::vector<float>& xyz)
+{
+    if (xyz.empty())
+        return;
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    // A bound buffer object would turn the pointer below into an offset.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glPopClientAttrib();
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+}
+
+} // namespace
+
+GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent), bodyBatches(labelFont(), unitCircle)
 {
     lastMousePos = QPoint(0, 0);
+    for (int i = 0; i <= 360; ++i) {
+        const float turn = static_cast<float>(i) / 360.0f * 2.0f;
+        const float angle = static_cast<float>(turn * 3.14159265);
+        unitCircle.insert(unitCircle.end(), {cosf(angle), sinf(angle), 0});
+    }
     redrawTimer.setSingleShot(false);
     connect(&redrawTimer, &QTimer::timeout, this, &GLWidget::animate);
     redrawTimer.start(33);
@@ -28,6 +58,7 @@ GLWidget::~GLWidget()
         return;
     makeCurrent();
     glDeleteLists(circleList, 1);
+    bodyBatches.releaseGL();
     doneCurrent();
 }
 
@@ -46,13 +77,12 @@ void GLWidget::initializeGL()
     glClearColor(1, 1, 1, 1);
     glLineStipple(1, 0xAAAA);
 
+    // A new context (the widget moved to another window) has no texture yet.
+    bodyBatches.releaseGL();
     circleList = glGenLists(1);
     glNewList(circleList, GL_COMPILE);
-    for (int i = 0; i <= 360; ++i) {
-        const float turn = static_cast<float>(i) / 360.0f * 2.0f;
-        const float angle = static_cast<float>(turn * 3.14159265);
-        glVertex3f(cosf(angle), sinf(angle), 0);
-    }
+    for (size_t i = 0; i < unitCircle.size(); i += 3)
+        glVertex3f(unitCircle[i], unitCircle[i + 1], unitCircle[i + 2]);
     glEndList();
 }
 
@@ -99,112 +129,173 @@ void GLWidget::paintGL()
     glLoadIdentity();
     // View values a file can hold (zero, infinite, NaN sizes) leave nothing
     // sensible to project; the frame stays blank until they change.
-    if (!isProjectable(VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop}))
-        return;
-    renderScene(GL_RENDER);
+    if (isProjectable(VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop}))
+        renderScene(GL_RENDER);
+    // Taken after drawing: the frame may have raised the grid width.
+    shownFingerprint = currentFingerprint();
+    frameShown = true;
+    frameRate.frameDrawn();
 }
 
 void GLWidget::renderScene(unsigned long mode)
 {
     World* world = parentWindow->world;
     world->gridWidth = flooredGridWidth(world->gridWidth, world->viewSize);
+    drawGrid();
+    drawTraces();
+    if (!world->bodies)
+        return;
+    if (mode == GL_SELECT || drawBodiesOneByOneAlways)
+        drawBodiesOneByOne(mode);
+    else
+        drawBodies();
+}
 
+void GLWidget::drawGrid()
+{
+    const World* world = parentWindow->world;
     const double g = world->gridWidth;
     const float left = visibleLeft, right = visibleRight;
     const float bottom = visibleBottom, top = visibleTop;
+    gridVertices.clear();
+    for (float x : gridLinePositions(left, right, g))
+        gridVertices.insert(gridVertices.end(), {x, bottom, 0, x, top, 0});
+    for (float y : gridLinePositions(bottom, top, g))
+        gridVertices.insert(gridVertices.end(), {left, y, 0, right, y, 0});
+
+    // Dotted, 1 pixel, not antialiased. The stipple pattern starts afresh at
+    // every segment of GL_LINES, so one batch dots the lines as separate ones would.
     glDisable(GL_LINE_SMOOTH);
     glEnable(GL_LINE_STIPPLE);
-    for (float x : gridLinePositions(left, right, g)) {
-        glBegin(GL_LINES);
-        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-        glVertex3f(x, bottom, 0);
-        glVertex3f(x, top, 0);
-        glEnd();
-    }
-    for (float y : gridLinePositions(bottom, top, g)) {
-        glBegin(GL_LINES);
-        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-        glVertex3f(left, y, 0);
-        glVertex3f(right, y, 0);
-        glEnd();
-    }
+    glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+    drawVertices(GL_LINES, gridVertices);
     glDisable(GL_LINE_STIPPLE);
     glEnable(GL_LINE_SMOOTH);
+}
 
+void GLWidget::drawTraces()
+{
+    const World* world = parentWindow->world;
     if (world->traces)
         traceBatch.draw(*world->traces);
+}
 
-    if (!world->bodies)
-        return;
+void GLWidget::drawBodies()
+{
+    const World* world = parentWindow->world;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    BodyBatches::View view;
+    view.left = visibleLeft;
+    view.right = visibleRight;
+    view.bottom = visibleBottom;
+    view.top = visibleTop;
+    view.pixelWidth = viewport[2];
+    view.pixelHeight = viewport[3];
+    view.selectedId = world->selectedId;
+    bodyBatches.build(*world->bodies, view);
+    bodyBatches.draw();
+}
+
+namespace {
+
+void drawDisc(const Body* body, float px, float py, float pz, unsigned int circleList)
+{
+    const float r = body->colorR, g = body->colorG, b = body->colorB;
+    const float radius = static_cast<float>(body->radius);
+    glPushMatrix();
+    glTranslatef(px, py, pz);
+    glPushMatrix();
+    glScalef(radius, radius, radius);
+    glColor4f(r, g, b, 0.5f);
+    glBegin(GL_POLYGON);
+    glCallList(circleList);
+    glEnd();
+    glColor4f(r, g, b, 1.0f);
+    glLineWidth(3);
+    glBegin(GL_LINE_STRIP);
+    glCallList(circleList);
+    glEnd();
+    glLineWidth(1);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void drawDot(const Body* body, float px, float py, float pz)
+{
+    glPointSize(5);
+    glBegin(GL_POINTS);
+    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
+    glVertex3f(px, py, pz);
+    glEnd();
+}
+
+void drawVectors(const Body* body, float px, float py, float pz)
+{
+    const Vector v = body->position + body->velocity;
+    const Vector a = body->position + body->acceleration;
+    glLineWidth(3);
+    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
+    glBegin(GL_LINES);
+    glVertex3f(px, py, pz);
+    glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+    glEnd();
+    glEnable(GL_LINE_STIPPLE);
+    glBegin(GL_LINES);
+    glVertex3f(px, py, pz);
+    glVertex3f(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z));
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+    glLineWidth(1);
+}
+
+void drawCrossHair(const Body* body, float px, float py, const GLWidget& view)
+{
+    glDisable(GL_LINE_SMOOTH);
+    glBegin(GL_LINES);
+    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
+    glVertex3f(view.visibleLeft, py, 0);
+    glVertex3f(view.visibleRight, py, 0);
+    glVertex3f(px, view.visibleBottom, 0);
+    glVertex3f(px, view.visibleTop, 0);
+    glEnd();
+    glEnable(GL_LINE_SMOOTH);
+}
+
+} // namespace
+
+void GLWidget::drawBodiesOneByOne(unsigned long mode)
+{
+    const World* world = parentWindow->world;
     for (const ListNode* node = world->bodies->getHead(); node; node = node->next) {
         Body* body = bodyOf(node);
         if (mode == GL_SELECT)
             glLoadName(static_cast<GLuint>(body->id));
-        const float r = body->colorR, gr = body->colorG, b = body->colorB;
         const Vector& p = body->position;
         const float px = static_cast<float>(p.x);
         const float py = static_cast<float>(p.y);
         const float pz = static_cast<float>(p.z);
-
-        if (body->radius > 0) {
-            const float radius = static_cast<float>(body->radius);
-            glPushMatrix();
-            glTranslatef(px, py, pz);
-            glPushMatrix();
-            glScalef(radius, radius, radius);
-            glColor4f(r, gr, b, 0.5f);
-            glBegin(GL_POLYGON);
-            glCallList(circleList);
-            glEnd();
-            glColor4f(r, gr, b, 1.0f);
-            glLineWidth(3);
-            glBegin(GL_LINE_STRIP);
-            glCallList(circleList);
-            glEnd();
-            glLineWidth(1);
-            glPopMatrix();
-            glPopMatrix();
-        }
-
-        glPointSize(5);
-        glBegin(GL_POINTS);
-        glColor4f(r, gr, b, 1.0f);
-        glVertex3f(px, py, pz);
-        glEnd();
-
-        if (body->drawVector) {
-            const Vector v = p + body->velocity;
-            const Vector a = p + body->acceleration;
-            glLineWidth(3);
-            glColor4f(r, gr, b, 1.0f);
-            glBegin(GL_LINES);
-            glVertex3f(px, py, pz);
-            glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
-            glEnd();
-            glEnable(GL_LINE_STIPPLE);
-            glBegin(GL_LINES);
-            glVertex3f(px, py, pz);
-            glVertex3f(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z));
-            glEnd();
-            glDisable(GL_LINE_STIPPLE);
-            glLineWidth(1);
-        }
-
-        if (body->id == world->selectedId) {
-            glDisable(GL_LINE_SMOOTH);
-            glBegin(GL_LINES);
-            glColor4f(r, gr, b, 1.0f);
-            glVertex3f(left, py, 0);
-            glVertex3f(right, py, 0);
-            glVertex3f(px, bottom, 0);
-            glVertex3f(px, top, 0);
-            glEnd();
-            glEnable(GL_LINE_SMOOTH);
-        }
-
+        if (body->radius > 0)
+            drawDisc(body, px, py, pz, circleList);
+        drawDot(body, px, py, pz);
+        if (body->drawVector)
+            drawVectors(body, px, py, pz);
+        if (body->id == world->selectedId)
+            drawCrossHair(body, px, py, *this);
         glColor4f(0, 0, 0, 1);
         renderBitmapString(px, py, pz, body->name);
     }
+}
+
+std::uint64_t GLWidget::currentFingerprint() const
+{
+    std::uint64_t h = sceneFingerprint(*parentWindow->world);
+    // The widget's size and pixel ratio shape the frame as well.
+    const qreal ratio = devicePixelRatioF();
+    for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
+                        static_cast<long long>(ratio * 1000)})
+        h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+    return h;
 }
 
 void GLWidget::animate()
@@ -212,6 +303,9 @@ void GLWidget::animate()
     if (!parentWindow || !parentWindow->world)
         return;
     trackCamera(*parentWindow->world);
+    // An unchanged picture is not drawn again: an idle view costs nothing.
+    if (frameShown && currentFingerprint() == shownFingerprint)
+        return;
     // repaint() rather than update(): the frame is drawn now, not at the next idle moment.
     repaint();
 }

@@ -4,12 +4,19 @@
 #include <QPoint>
 #include <QTimer>
 
+#include "BodyBatches.h"
+#include "FrameRate.h"
 #include "TraceBatch.h"
 
+#include <cstdint>
+#include <vector>
+
 class MainWindow;
+class Body;
 
 /// The OpenGL scene view: draws the World of its window (grid, traces, bodies)
-/// about 30 times a second and follows the tracking mode.
+/// and follows the tracking mode. Its timer looks about 30 times a second
+/// whether the picture changed, and draws only then.
 class GLWidget : public QOpenGLWidget {
     Q_OBJECT
 
@@ -21,8 +28,18 @@ public:
     void setParentWindow(MainWindow* window);
     /// Viewport and projection from the World's view settings for w x h pixels.
     void setupViewport(int w, int h);
-    /// Draws the whole scene into the current context; `mode` is GL_RENDER or GL_SELECT.
+    /// Draws the whole scene into the current context; `mode` is GL_RENDER or
+    /// GL_SELECT. In GL_SELECT every body's primitives follow glLoadName(id).
     void renderScene(unsigned long mode);
+
+    /// The scene's passes, in drawing order; renderScene calls them.
+    void drawGrid();
+    void drawTraces();
+    /// Bodies gathered into batches (discs, outlines, dots, vectors, cross-hair, labels).
+    void drawBodies();
+    /// Bodies drawn one after the other, each with its own calls, as picking
+    /// needs them; names each body in GL_SELECT mode.
+    void drawBodiesOneByOne(unsigned long mode);
 
     QTimer redrawTimer;
     MainWindow* parentWindow = nullptr;
@@ -31,8 +48,17 @@ public:
     float zNear = -1, zFar = 1;
     int viewportWidth = 0, viewportHeight = 0;
     QPoint lastMousePos;
+    /// The unit circle's 361 vertices (x, y, z each), as the display list holds them.
+    std::vector<float> unitCircle;
     /// The traces gathered for drawing; kept so the array is reused between frames.
     TraceBatch traceBatch;
+    /// The bodies of the last frame in batches; kept so the arrays are reused.
+    BodyBatches bodyBatches;
+    /// Draws GL_RENDER frames body by body too: the same picture, slower; lets
+    /// tests and benchmarks compare the two.
+    bool drawBodiesOneByOneAlways = false;
+    /// Frames drawn, and the optional frame-rate print.
+    FrameRate frameRate;
 
 protected:
     void initializeGL() override;
@@ -41,6 +67,14 @@ protected:
 
 private slots:
     void animate();
+
+private:
+    /// What the frame on screen shows, for animate() to tell whether to draw.
+    std::uint64_t currentFingerprint() const;
+
+    std::vector<float> gridVertices;
+    std::uint64_t shownFingerprint = 0;
+    bool frameShown = false;
 };
 
 /// Draws a NUL-terminated string in bitmap text at a raster position, in the current colour.

@@ -1,0 +1,338 @@
+// The batched drawing of the scene view against drawing it call by call, as
+// picking does and as the view always did: the same scenes must give the same
+// pixels, bit for bit. Both are deterministic on one rasteriser (Mesa's
+// llvmpipe here), so any difference is a change of the picture.
+
+#include "BitmapFont.h"
+#include "GLFormat.h"
+#include "GLWidget.h"
+#include "MainWindow.h"
+#include "SceneMath.h"
+#include "World.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using Scene = std::function<void(World*, GLWidget*)>;
+
+void nameBody(World* world, Body* body, const char* name)
+{
+    world->setName(body, name);
+}
+
+Body* addBody(World* world, double x, double y, double radius, float r, float g, float b)
+{
+    Body* body = world->createBody();
+    body->position = Vector(x, y, 0);
+    body->radius = radius;
+    body->colorR = r;
+    body->colorG = g;
+    body->colorB = b;
+    body->drawVector = false;
+    return body;
+}
+
+void addTrace(World* world, Vector start, Vector end, float r, float g, float b)
+{
+    HistorySegment* segment = new HistorySegment();
+    segment->start = start;
+    segment->end = end;
+    segment->colorR = r;
+    segment->colorG = g;
+    segment->colorB = b;
+    world->traces->addNode(new ListNode(segment));
+}
+
+/// `count` bodies with vectors, radii and colours drawn from `seed`, within
+/// `spread` of (cx, cy): many overlap one another and one another's labels.
+void addPile(World* world, unsigned seed, int count, double cx, double cy, double spread, double maxRadius)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int i = 0; i < count; ++i) {
+        const float r = static_cast<float>((u(rng) + 1) / 2), g = static_cast<float>((u(rng) + 1) / 2);
+        const float b = static_cast<float>((u(rng) + 1) / 2);
+        Body* body = addBody(world, cx + spread * u(rng), cy + spread * u(rng), maxRadius * (u(rng) + 1) / 2, r, g, b);
+        body->drawVector = i % 4 != 0;
+        body->velocity = Vector(3 * u(rng), 3 * u(rng), 0);
+        body->acceleration = Vector(2 * u(rng), 2 * u(rng), 0);
+    }
+}
+
+} // namespace
+
+class DrawingPathsTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void samePixels_data();
+    void samePixels();
+    void labelsShowEveryScript_data();
+    void labelsShowEveryScript();
+    void glyphsAreCutFromTheFontNotReplaced();
+
+private:
+    World* world() { return window->world; }
+    GLWidget* view() { return window->glWidget; }
+    /// One frame read back from the view's own framebuffer: through
+    /// renderScene, or through the call-by-call reference drawing.
+    QImage drawFrame(bool reference);
+
+    std::unique_ptr<MainWindow> window;
+};
+
+void DrawingPathsTest::initTestCase()
+{
+    window = std::make_unique<MainWindow>();
+    window->showNormal();
+    window->resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(view()->width() > 100 && view()->height() > 100);
+}
+
+void DrawingPathsTest::init()
+{
+    World* w = world();
+    w->cleanup();
+    w->setDefaults();
+    w->viewX = 0;
+    w->viewY = 0;
+    w->viewSize = 20;
+    w->gridWidth = 1;
+    w->trackMode = 0;
+    w->selectedId = 0;
+}
+
+void DrawingPathsTest::cleanupTestCase()
+{
+    window.reset();
+}
+
+QImage DrawingPathsTest::drawFrame(bool reference)
+{
+    GLWidget* v = view();
+    v->makeCurrent();
+    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, v->defaultFramebufferObject());
+    v->setupViewport(v->width(), v->height());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (reference) {
+        // The grid and the traces as they were drawn before batching: a
+        // glBegin/glEnd per grid line, all segments between one pair.
+        World* w = world();
+        w->gridWidth = flooredGridWidth(w->gridWidth, w->viewSize);
+        glDisable(GL_LINE_SMOOTH);
+        glEnable(GL_LINE_STIPPLE);
+        for (float x : gridLinePositions(v->visibleLeft, v->visibleRight, w->gridWidth)) {
+            glBegin(GL_LINES);
+            glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+            glVertex3f(x, v->visibleBottom, 0);
+            glVertex3f(x, v->visibleTop, 0);
+            glEnd();
+        }
+        for (float y : gridLinePositions(v->visibleBottom, v->visibleTop, w->gridWidth)) {
+            glBegin(GL_LINES);
+            glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+            glVertex3f(v->visibleLeft, y, 0);
+            glVertex3f(v->visibleRight, y, 0);
+            glEnd();
+        }
+        glDisable(GL_LINE_STIPPLE);
+        glEnable(GL_LINE_SMOOTH);
+        glBegin(GL_LINES);
+        for (const ListNode* node = w->traces->getHead(); node; node = node->next) {
+            const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
+            glColor4f(s->colorR, s->colorG, s->colorB, 1);
+            glVertex3f(static_cast<float>(s->start.x), static_cast<float>(s->start.y), static_cast<float>(s->start.z));
+            glVertex3f(static_cast<float>(s->end.x), static_cast<float>(s->end.y), static_cast<float>(s->end.z));
+        }
+        glEnd();
+        v->drawBodiesOneByOne(GL_RENDER);
+    } else {
+        v->renderScene(GL_RENDER);
+    }
+    QImage image(viewport[2], viewport[3], QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    v->doneCurrent();
+    return image.mirrored();
+}
+
+void DrawingPathsTest::samePixels_data()
+{
+    QTest::addColumn<Scene>("scene");
+
+    QTest::newRow("overlapping pile, selection in the middle") << Scene([](World* w, GLWidget*) {
+        addPile(w, 1, 80, 0, 0, 4, 1.5);
+        w->selectedId = bodyOf(w->bodies->getHead())->id + 40;
+    });
+    QTest::newRow("bodies stacked on one point") << Scene([](World* w, GLWidget*) {
+        for (int i = 0; i < 12; ++i) {
+            Body* b = addBody(w, 0.5, 0.5, 2 - i * 0.15, i % 2, (i % 3) / 2.0f, (i % 5) / 4.0f);
+            b->drawVector = true;
+            b->velocity = Vector(i - 6, 1, 0);
+            b->acceleration = Vector(1, 6 - i, 0);
+        }
+    });
+    QTest::newRow("radius zero, negative and below a pixel") << Scene([](World* w, GLWidget*) {
+        addBody(w, -3, 2, 0, 1, 0, 0)->drawVector = true;
+        addBody(w, -1, 2, -1, 0, 1, 0);
+        addBody(w, 1, 2, 1e-3, 0, 0, 1);
+        addBody(w, 3, 2, 0.01, 1, 0, 1)->velocity = Vector(1, 1, 0);
+        Body* selected = addBody(w, 0, -2, 0, 0, 0.5f, 0.5f);
+        w->selectedId = selected->id;
+    });
+    QTest::newRow("grid with axes, traces beneath the bodies") << Scene([](World* w, GLWidget*) {
+        w->viewX = 0.3;
+        w->viewY = -0.2;
+        w->gridWidth = 0.5;
+        for (int i = 0; i < 40; ++i)
+            addTrace(w, Vector(-9 + i * 0.4, -6, 0), Vector(-8 + i * 0.3, 6 - i * 0.1, 0), (i % 3) / 2.0f, (i % 4) / 3.0f, 0.5f);
+        addPile(w, 7, 20, 0, 0, 6, 1);
+    });
+    QTest::newRow("labels in several scripts at sub-pixel anchors") << Scene([](World* w, GLWidget* v) {
+        const char* names[] = {"Wg", "\xc3\xbc\xc3\xb6Mond\xce\xa9\xce\xb1", "\xd0\x9b\xd1\x83\xd0\xbd\xd0\xb0",
+                               "\xe6\x9c\x88\xe4\xba\xae", "\xe9t\xe9", "a b\tc"};
+        // Window x of the anchor a whisker either side of pixel edges and
+        // centres: glBitmap rounds such positions its own way.
+        const double fractions[] = {0, 0.25, 0.5, 0.9999, 0.99995, 0.999999, 1e-6};
+        const double unitsPerPixel = (v->visibleRight - v->visibleLeft) / (v->width() * v->devicePixelRatioF());
+        int i = 0;
+        for (double f : fractions)
+            for (const char* name : names) {
+                const double px = 37 * (i % 12) + 20 + f, py = 31 * (i / 12 + 1) + f;
+                Body* b = addBody(w, v->visibleLeft + px * unitsPerPixel, v->visibleBottom + py * unitsPerPixel, 0, 0, 0, 1);
+                nameBody(w, b, name);
+                ++i;
+            }
+        // One at the view's centre, which lands exactly on a pixel edge.
+        nameBody(w, addBody(w, 0, 0, 0.3, 1, 0, 0), "Centre");
+    });
+    QTest::newRow("labels by the edges of the view") << Scene([](World* w, GLWidget* v) {
+        const float l = v->visibleLeft, r = v->visibleRight, b = v->visibleBottom, t = v->visibleTop;
+        nameBody(w, addBody(w, l, 0, 0.5, 1, 0, 0), "on the left edge");
+        nameBody(w, addBody(w, l - 0.01, 1, 0.5, 1, 0, 0), "just outside left");
+        nameBody(w, addBody(w, r - 0.05, 2, 0.5, 0, 1, 0), "clipped at the right");
+        nameBody(w, addBody(w, 0, t, 0.5, 0, 0, 1), "on the top edge");
+        nameBody(w, addBody(w, 1, b + 0.01, 0.5, 0, 0, 1), "just above the bottom");
+        nameBody(w, addBody(w, 2, b - 0.01, 0.5, 0, 0, 1), "just below the bottom");
+    });
+    QTest::newRow("mirrored view") << Scene([](World* w, GLWidget*) {
+        w->viewSize = -20;
+        addPile(w, 3, 30, 0, 0, 5, 1);
+        w->selectedId = bodyOf(w->bodies->getTail())->id;
+    });
+    QTest::newRow("bodies beyond the view and absurd values") << Scene([](World* w, GLWidget*) {
+        addPile(w, 5, 10, 0, 0, 5, 1);
+        Body* far = addBody(w, 40, 40, 1, 0, 1, 0);
+        far->drawVector = true;
+        far->velocity = Vector(-45, -40, 0);
+        addBody(w, kNaN, 0, 1, 1, 0, 0)->drawVector = true;
+        addBody(w, 0, 0, 1e30, 0, 0, 1);
+        addBody(w, 1, 1, kNaN, 1, 1, 0);
+        addBody(w, 2, 2, 1, 0, 0, 0)->velocity = Vector(std::numeric_limits<double>::infinity(), 0, 0);
+        addPile(w, 6, 10, 0, 0, 5, 1);
+    });
+    QTest::newRow("two clusters of 500") << Scene([](World* w, GLWidget*) {
+        addPile(w, 11, 500, -4, 0, 3, 0.4);
+        addPile(w, 12, 500, 4, 0, 3, 0.4);
+        w->selectedId = bodyOf(w->bodies->getHead())->id + 700;
+    });
+}
+
+void DrawingPathsTest::samePixels()
+{
+    QFETCH(Scene, scene);
+    scene(world(), view());
+    const QImage batched = drawFrame(false);
+    const QImage reference = drawFrame(true);
+    QCOMPARE(batched.size(), reference.size());
+
+    int differing = 0, painted = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+            const QRgb a = batched.pixel(x, y), b = reference.pixel(x, y);
+            if (a != b && differing++ == 0)
+                first = QPoint(x, y);
+            if (b != qRgb(255, 255, 255))
+                ++painted;
+        }
+    // A blank frame would pass the comparison without showing anything.
+    QVERIFY(painted > 1000);
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                            .arg(differing)
+                                            .arg(first.x())
+                                            .arg(first.y())));
+}
+
+void DrawingPathsTest::labelsShowEveryScript_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("asQuestionMarks");
+    QTest::newRow("German and Greek") << QByteArray("\xc3\xbc\xc3\xb6Mond\xce\xa9\xce\xb1") << QByteArray("\xc3\xbc\xc3\xb6Mond??");
+    QTest::newRow("Cyrillic") << QByteArray("\xd0\x9b\xd1\x83\xd0\xbd\xd0\xb0") << QByteArray("????");
+    QTest::newRow("Chinese") << QByteArray("\xe6\x9c\x88\xe4\xba\xae") << QByteArray("??");
+    QTest::newRow("Japanese kana") << QByteArray("\xe3\x81\x8b\xe3\x81\x90\xe3\x82\x84") << QByteArray("???");
+}
+
+void DrawingPathsTest::labelsShowEveryScript()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, asQuestionMarks);
+    Body* body = addBody(world(), -4.5, 4.5, 0, 1, 0, 0);
+    auto labelPixels = [&](const QByteArray& text) {
+        nameBody(world(), body, text.constData());
+        const QImage image = view()->grabFramebuffer();
+        return image.copy(QRect(image.width() / 4 - 20, image.height() / 4 - 40, 200, 80));
+    };
+    const QImage shown = labelPixels(name);
+    QVERIFY(shown != labelPixels(asQuestionMarks));
+    QVERIFY(shown != labelPixels(""));
+}
+
+void DrawingPathsTest::glyphsAreCutFromTheFontNotReplaced()
+{
+    // A missing letter would come out as the same empty box every time; real
+    // glyphs of one script differ from one another.
+    const BitmapFont& font = labelFont();
+    const char32_t pairs[][2] = {{U'\u03A9', U'\u03B1'}, {U'\u041B', U'\u0443'}, {U'\u6708', U'\u4EAE'},
+                                 {U'\u304B', U'\u3050'}};
+    for (const auto& pair : pairs) {
+        const BitmapFont::Glyph& a = font.glyph(pair[0]);
+        const BitmapFont::Glyph& b = font.glyph(pair[1]);
+        QVERIFY2(a.width > 0 && b.width > 0 && a.advance > 0, qPrintable(QString::number(pair[0], 16)));
+        QVERIFY2(a.bits != b.bits, qPrintable(QString::number(pair[0], 16)));
+        QVERIFY(a.bits != font.glyph(U'?').bits);
+    }
+    // Asked again, a glyph is the one cut before.
+    QCOMPARE(&font.glyph(U'\u6708'), &font.glyph(U'\u6708'));
+}
+
+QTEST_MAIN(DrawingPathsTest)
+#include "DrawingPathsTest.moc"

@@ -1,0 +1,324 @@
+#include "BodyBatches.h"
+
+#include "Body.h"
+#include "LinkedList.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// Side of a screen cell of the overlap grid, in pixels.
+constexpr int kCellPixels = 16;
+/// Reach beyond a primitive's geometry: half of a 3-pixel line, the
+/// antialiasing fringe and the 5-pixel dot all stay within it.
+constexpr double kMarginPixels = 4;
+/// glBitmap's own rounding of the raster position (GL implementations add it so
+/// that a position a hair below a pixel edge lands on that pixel).
+constexpr float kBitmapEpsilon = 0.0001f;
+constexpr int kCircleVertices = 361;
+
+} // namespace
+
+BodyBatches::Cells BodyBatches::cellsOfPixels(double x0, double y0, double x1, double y1) const
+{
+    Cells all{0, 0, cellColumns - 1, cellRows - 1};
+    // Values a file can hold (NaN, huge) leave the footprint unknown: assume all of it.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return all;
+    if (x1 < 0 || y1 < 0 || x0 >= view.pixelWidth || y0 >= view.pixelHeight)
+        return Cells{};
+    Cells c;
+    c.x0 = static_cast<int>(std::max(0.0, x0) / kCellPixels);
+    c.y0 = static_cast<int>(std::max(0.0, y0) / kCellPixels);
+    c.x1 = static_cast<int>(std::min<double>(view.pixelWidth - 1, x1) / kCellPixels);
+    c.y1 = static_cast<int>(std::min<double>(view.pixelHeight - 1, y1) / kCellPixels);
+    return c;
+}
+
+BodyBatches::Cells BodyBatches::cellsOfWorld(double x0, double y0, double x1, double y1, double marginPixels) const
+{
+    // A mirrored view (negative size) turns the order of the edges round.
+    const double ax = (x0 - view.left) * pixelsPerUnitX, bx = (x1 - view.left) * pixelsPerUnitX;
+    const double ay = (y0 - view.bottom) * pixelsPerUnitY, by = (y1 - view.bottom) * pixelsPerUnitY;
+    return cellsOfPixels(std::min(ax, bx) - marginPixels, std::min(ay, by) - marginPixels,
+                         std::max(ax, bx) + marginPixels, std::max(ay, by) + marginPixels);
+}
+
+int BodyBatches::schedule(Kind kind, const Cells& cells, int after)
+{
+    int earliest = after;
+    for (int y = cells.y0; y <= cells.y1; ++y)
+        for (int x = cells.x0; x <= cells.x1; ++x)
+            earliest = std::max(earliest, lastBatchOfCell[static_cast<size_t>(y) * cellColumns + x]);
+
+    // Joining a batch of the same kind that holds an overlapped primitive is
+    // fine: within a batch, primitives are drawn in the order they were added.
+    std::vector<int>& ofKind = batchesOfKind[kind];
+    const auto found = std::lower_bound(ofKind.begin(), ofKind.end(), earliest);
+    int chosen;
+    if (found != ofKind.end()) {
+        chosen = *found;
+    } else {
+        chosen = used++;
+        if (batches.size() < static_cast<size_t>(used))
+            batches.emplace_back();
+        Batch& b = batch(chosen);
+        b.kind = kind;
+        b.firsts.clear();
+        b.counts.clear();
+        b.vertices.clear();
+        b.colours.clear();
+        ofKind.push_back(chosen);
+    }
+    for (int y = cells.y0; y <= cells.y1; ++y)
+        for (int x = cells.x0; x <= cells.x1; ++x) {
+            int& last = lastBatchOfCell[static_cast<size_t>(y) * cellColumns + x];
+            last = std::max(last, chosen);
+        }
+    return chosen;
+}
+
+void BodyBatches::addCircle(float px, float py, float pz, float radius, float r, float g, float b)
+{
+    // The vertices as the per-body drawing's transform (translate to the
+    // centre, scale by the radius, then the projection) leaves them in clip
+    // coordinates, operation for operation in float, so that both rasterise
+    // the same. This file is built without contracting a * b + c.
+    const float* p = projection;
+    const float m00 = p[0] * radius, m11 = p[5] * radius, m22 = p[10] * radius;
+    const float sx = p[0] * px, sy = p[5] * py, sz = p[10] * pz;
+    const float m03 = sx + p[12], m13 = sy + p[13], m23 = sz + p[14];
+    for (int i = 0; i < kCircleVertices; ++i) {
+        const float* u = &unitCircle[static_cast<size_t>(i) * 3];
+        const float ux = u[0] * m00, uy = u[1] * m11, uz = u[2] * m22;
+        circleVertices.insert(circleVertices.end(), {ux + m03, uy + m13, uz + m23});
+        discColours.insert(discColours.end(), {r, g, b, 0.5f});
+        outlineColours.insert(outlineColours.end(), {r, g, b, 1.0f});
+    }
+}
+
+int BodyBatches::addLabel(const char* name, float x, float y, float z, int after)
+{
+    if (name[0] == '\0')
+        return after;
+    // The raster position as GL computes it, validity included: a label whose
+    // anchor is off the view is not drawn at all.
+    glRasterPos3f(x, y, z);
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (!valid)
+        return after;
+    GLfloat raster[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+
+    std::vector<float>& quads = labelQuads;
+    quads.clear();
+    double x0 = raster[0], x1 = raster[0], y0 = raster[1], y1 = raster[1];
+    float pen = raster[0];
+    for (const char32_t codePoint : BitmapFont::decodeName(name)) {
+        const BitmapFont::Glyph& g = atlas.font.glyph(codePoint);
+        if (g.width > 0 && g.height > 0) {
+            // glBitmap's lower-left pixel, rounded as glBitmap rounds it.
+            const float gx = std::floor(pen + kBitmapEpsilon - g.xorig);
+            const float gy = std::floor(raster[1] + kBitmapEpsilon - g.yorig);
+            const LabelAtlas::Place at = atlas.place(g);
+            const float s0 = static_cast<float>(at.x), t0 = static_cast<float>(at.y);
+            const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
+            quads.insert(quads.end(), {gx, gy, s0, t0, gx + w, gy, s0 + w, t0, gx + w, gy + h, s0 + w, t0 + h,
+                                       gx, gy + h, s0, t0 + h});
+            x0 = std::min<double>(x0, gx);
+            y0 = std::min<double>(y0, gy);
+            x1 = std::max<double>(x1, gx + w);
+            y1 = std::max<double>(y1, gy + h);
+        }
+        pen += g.advance;
+    }
+    if (quads.empty())
+        return after;
+    const int chosen = schedule(Label, cellsOfPixels(x0 - 1, y0 - 1, x1 + 1, y1 + 1), after);
+    std::vector<float>& v = batch(chosen).vertices;
+    v.insert(v.end(), quads.begin(), quads.end());
+    return chosen;
+}
+
+void BodyBatches::build(const LinkedList& bodies, const View& frameView)
+{
+    view = frameView;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    pixelsPerUnitX = view.pixelWidth / (static_cast<double>(view.right) - view.left);
+    pixelsPerUnitY = view.pixelHeight / (static_cast<double>(view.top) - view.bottom);
+    used = 0;
+    for (std::vector<int>& list : batchesOfKind)
+        list.clear();
+    cellColumns = std::max(1, (view.pixelWidth + kCellPixels - 1) / kCellPixels);
+    cellRows = std::max(1, (view.pixelHeight + kCellPixels - 1) / kCellPixels);
+    lastBatchOfCell.assign(static_cast<size_t>(cellColumns) * cellRows, -1);
+    circleVertices.clear();
+    discColours.clear();
+    outlineColours.clear();
+    const Cells everywhere{0, 0, cellColumns - 1, cellRows - 1};
+
+    for (const ListNode* node = bodies.getHead(); node; node = node->next) {
+        const Body* body = bodyOf(node);
+        const float r = body->colorR, g = body->colorG, b = body->colorB;
+        const Vector& p = body->position;
+        const float px = static_cast<float>(p.x), py = static_cast<float>(p.y), pz = static_cast<float>(p.z);
+        // Each primitive also follows the body's own previous one.
+        int last = -1;
+
+        if (body->radius > 0) {
+            const float radius = static_cast<float>(body->radius);
+            const int first = static_cast<int>(circleVertices.size() / 3);
+            addCircle(px, py, pz, radius, r, g, b);
+            const Cells disc = cellsOfWorld(px - radius, py - radius, px + radius, py + radius, kMarginPixels);
+            for (Kind kind : {Disc, Outline}) {
+                last = schedule(kind, disc, last);
+                batch(last).firsts.push_back(first);
+                batch(last).counts.push_back(kCircleVertices);
+            }
+        }
+
+        last = schedule(Dot, cellsOfWorld(px, py, px, py, kMarginPixels), last);
+        batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz});
+        batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1.0f});
+
+        if (body->drawVector) {
+            const Vector ends[2] = {p + body->velocity, p + body->acceleration};
+            for (int i = 0; i < 2; ++i) {
+                const float ex = static_cast<float>(ends[i].x), ey = static_cast<float>(ends[i].y);
+                const float ez = static_cast<float>(ends[i].z);
+                last = schedule(i == 0 ? Velocity : Acceleration, cellsOfWorld(px, py, ex, ey, kMarginPixels), last);
+                batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz, ex, ey, ez});
+                batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1.0f, r, g, b, 1.0f});
+            }
+        }
+
+        if (body->id == view.selectedId) {
+            last = schedule(CrossHair, everywhere, last);
+            batch(last).vertices.insert(batch(last).vertices.end(),
+                                        {view.left, py, 0, view.right, py, 0, px, view.bottom, 0, px, view.top, 0});
+            batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1, r, g, b, 1, r, g, b, 1, r, g, b, 1});
+        }
+
+        addLabel(body->name, px, py, pz, last);
+    }
+}
+
+void BodyBatches::drawCircles(const Batch& b)
+{
+    // The vertices are already in clip coordinates.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glVertexPointer(3, GL_FLOAT, 0, circleVertices.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (b.kind == Disc) {
+        glColorPointer(4, GL_FLOAT, 0, discColours.data());
+        glMultiDrawArrays(GL_POLYGON, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
+    } else {
+        glColorPointer(4, GL_FLOAT, 0, outlineColours.data());
+        glLineWidth(3);
+        glMultiDrawArrays(GL_LINE_STRIP, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
+        glLineWidth(1);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void BodyBatches::drawLines(const Batch& b)
+{
+    glVertexPointer(3, GL_FLOAT, 0, b.vertices.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, b.colours.data());
+    const GLsizei count = static_cast<GLsizei>(b.vertices.size() / 3);
+    switch (b.kind) {
+    case Dot:
+        glPointSize(5);
+        glDrawArrays(GL_POINTS, 0, count);
+        break;
+    case Velocity:
+    case Acceleration:
+        glLineWidth(3);
+        if (b.kind == Acceleration)
+            glEnable(GL_LINE_STIPPLE);
+        glDrawArrays(GL_LINES, 0, count);
+        glDisable(GL_LINE_STIPPLE);
+        glLineWidth(1);
+        break;
+    default: // the cross-hair: 1 pixel, solid, not antialiased
+        glDisable(GL_LINE_SMOOTH);
+        glDrawArrays(GL_LINES, 0, count);
+        glEnable(GL_LINE_SMOOTH);
+        break;
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void BodyBatches::drawLabels(const Batch& b)
+{
+    // Quads in window pixels, texels counted in the atlas.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, view.pixelWidth, 0, view.pixelHeight, -1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glScalef(1.0f / atlas.width(), 1.0f / atlas.height(), 1);
+    glMatrixMode(GL_MODELVIEW);
+
+    glEnable(GL_TEXTURE_2D);
+    atlas.bind();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Only the glyphs' own texels paint, opaque, as glBitmap's set bits do.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glColor4f(0, 0, 0, 1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), b.vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), b.vertices.data() + 2);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(b.vertices.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_ALPHA_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void BodyBatches::draw(unsigned kinds)
+{
+    if (used == 0)
+        return;
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    // A bound buffer object would turn the pointers below into offsets.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (int i = 0; i < used; ++i) {
+        const Batch& b = batch(i);
+        if ((kinds & (1u << b.kind)) == 0)
+            continue;
+        if (b.kind == Disc || b.kind == Outline)
+            drawCircles(b);
+        else if (b.kind == Label)
+            drawLabels(b);
+        else
+            drawLines(b);
+    }
+    glPopClientAttrib();
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    // Colour arrays leave the current colour undefined; the last body's label was black.
+    glColor4f(0, 0, 0, 1);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "LabelAtlas.h"
+
+#include <vector>
+
+class LinkedList;
+
+/// Everything the bodies put on screen in a frame (discs, outlines, centre
+/// dots, velocity and acceleration lines, the cross-hair of the selected body
+/// and the labels), gathered into a few batches of one kind each, so that a
+/// thousand bodies cost a handful of draw calls instead of thousands.
+///
+/// The picture stays that of drawing body after body: a primitive joins the
+/// earliest batch of its kind that comes after every batch holding an earlier
+/// primitive it may overlap (judged on a grid of screen cells, with margins for
+/// antialiasing and line widths). Bodies apart share batches; a pile of
+/// overlapping bodies gets as many batches as its order needs.
+class BodyBatches {
+public:
+    enum Kind { Disc, Outline, Dot, Velocity, Acceleration, CrossHair, Label, KindCount };
+    /// All kinds; draw() takes a set of them so passes can be timed apart.
+    static constexpr unsigned kAllKinds = (1u << KindCount) - 1;
+    static constexpr unsigned kLabelKinds = 1u << Label;
+
+    /// The frame's view as the projection holds it.
+    struct View {
+        float left = 0, right = 0, bottom = 0, top = 0;
+        /// The viewport in device pixels.
+        int pixelWidth = 0, pixelHeight = 0;
+        int selectedId = 0;
+    };
+
+    /// `unitCircle` holds the disc's 361 vertices (x, y, z each).
+    BodyBatches(const BitmapFont& font, const std::vector<float>& unitCircle) : atlas(font), unitCircle(unitCircle) {}
+
+    /// Gathers the bodies of `bodies`, head to tail. Needs the frame's
+    /// projection current and an identity model-view matrix: label positions
+    /// are the raster positions GL itself computes.
+    void build(const LinkedList& bodies, const View& view);
+    /// Draws the batches of the kinds in `kinds`, in order. Leaves line width
+    /// 1, stippling off, line smoothing on and the current colour black.
+    void draw(unsigned kinds = kAllKinds);
+    /// Frees the GL objects; call with the context current.
+    void releaseGL() { atlas.release(); }
+
+    int batchCount() const { return used; }
+
+    LabelAtlas atlas;
+
+private:
+    struct Batch {
+        Kind kind = Disc;
+        /// Discs and outlines: ranges of the frame's circle arrays.
+        std::vector<int> firsts;
+        std::vector<int> counts;
+        /// Other kinds: x, y, z per vertex (labels: window x, y and atlas s, t).
+        std::vector<float> vertices;
+        /// r, g, b, a per vertex (not for labels, which are black).
+        std::vector<float> colours;
+    };
+    /// A screen rectangle in cells, inclusive; empty when x0 > x1.
+    struct Cells {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+
+    Cells cellsOfPixels(double x0, double y0, double x1, double y1) const;
+    Cells cellsOfWorld(double x0, double y0, double x1, double y1, double marginPixels) const;
+    /// Chooses the batch of `kind` for a primitive covering `cells` that must
+    /// follow batch `after` (-1 for none), and marks the cells as covered by it.
+    int schedule(Kind kind, const Cells& cells, int after);
+    Batch& batch(int index) { return batches[static_cast<size_t>(index)]; }
+    void addCircle(float px, float py, float pz, float radius, float r, float g, float b);
+    int addLabel(const char* name, float x, float y, float z, int after);
+
+    void drawCircles(const Batch& b);
+    void drawLines(const Batch& b);
+    void drawLabels(const Batch& b);
+
+    const std::vector<float>& unitCircle;
+    View view;
+    /// Projection terms of the frame (glOrtho's matrix as GL stores it).
+    float projection[16] = {};
+    double pixelsPerUnitX = 0, pixelsPerUnitY = 0;
+
+    std::vector<Batch> batches;
+    int used = 0;
+    /// Per kind, its batches in drawing order.
+    std::vector<int> batchesOfKind[KindCount];
+    int cellColumns = 0, cellRows = 0;
+    /// Per cell, the last batch that covers it, -1 for none.
+    std::vector<int> lastBatchOfCell;
+
+    /// The frame's circles in clip coordinates, and their colours for disc and outline.
+    std::vector<float> circleVertices;
+    std::vector<float> discColours;
+    std::vector<float> outlineColours;
+    /// One label's quads before its batch is known.
+    std::vector<float> labelQuads;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+/// Counts the frames the view draws and, when the environment variable
+/// ORBITELLE_FPS is set to 1, prints the count to standard error about once
+/// a second: a user's check of how fast the view keeps up, not a log.
+class FrameRate {
+public:
+    FrameRate();
+    /// Call once per drawn frame.
+    void frameDrawn();
+
+    bool enabled = false;
+
+private:
+    QElapsedTimer clock;
+    int frames = 0;
+    long long totalFrames = 0;
+    qint64 startedMs = 0;
+};
