@@ -1,130 +1,158 @@
-// Frame cost of the scene view on a 1200 x 800 off-screen target, and the cost
-// of its trace pass against the barest draw of the same segments.
-// Run under a display (xvfb-run); prints the best milliseconds per frame.
+// Frame cost of the scene view for worlds of 100, 300 and 1000 bodies (labels,
+// vectors, cross-hair, grid; 0 and 100,000 trace segments) at the view's size
+// in the maximised window, against two yardsticks measured in the same run:
+//   bare frame: clear and finish the same target, nothing drawn;
+//   bare draw:  the same primitives, each kind as one draw call from arrays
+//               made beforehand, with the same widths, stipple and blending
+//               (this ignores the painting order where bodies overlap).
+// Then the time of each pass of the frame, and the frame drawn body by body.
+// Run under a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/render/bench_render [--cpu]
 
+// Before any header: Qt's own include of gl.h must already declare glMultiDrawArrays.
+#define GL_GLEXT_PROTOTYPES
+#include "BenchWorlds.h"
 #include "GLFormat.h"
-#include "GLWidget.h"
-#include "MainWindow.h"
-#include "World.h"
+#include "SceneMath.h"
 
-#include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
-#include <GL/gl.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <functional>
-#include <vector>
+#include <GL/glext.h>
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 800;
-constexpr int kBodies = 100;
+using Batch = BodyBatches::Batch;
 
-/// Exposes the GL hooks so frames can be drawn into our own target.
-class BenchView : public GLWidget {
-public:
-    using GLWidget::GLWidget;
-    void initialize() { initializeGL(); }
-    void frame() { paintGL(); }
+/// One frame's primitives, kind by kind, flattened once.
+struct Primitives {
+    std::vector<float> grid;   // x, y, z
+    std::vector<float> traces; // C3F_V3F
+    Batch ofKind[BodyBatches::KindCount];
+    const BodyBatches* batches = nullptr;
+    int width = 0, height = 0;
 };
 
-/// Fastest of `repeats` rounds, in milliseconds, for each of `draws`; every
-/// draw is finished with glFinish. The rounds interleave the draws so that the
-/// other load of a shared machine hits them alike, and the minimum is the cost
-/// least disturbed by it.
-std::vector<double> bestMs(int repeats, const std::vector<std::function<void()>>& draws)
+Primitives gather(const World* world, GLWidget& view, int width, int height)
 {
-    std::vector<double> best(draws.size(), 1e300);
-    for (const auto& draw : draws)
-        draw();
-    glFinish();
-    for (int i = 0; i < repeats; ++i) {
-        for (size_t d = 0; d < draws.size(); ++d) {
-            const auto start = std::chrono::steady_clock::now();
-            draws[d]();
-            glFinish();
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            best[d] = std::min(best[d], took.count());
-        }
-    }
-    return best;
-}
-
-/// 100 bodies on rings of radius 1..9; each leaves a spiral of segments
-/// (five turns) about half a pixel long at 1M segments in all.
-void fillWorld(World* world, int segments)
-{
-    world->cleanup();
-    world->setDefaults();
-    world->viewSize = 20;
-    world->gridWidth = 1;
-    const int perBody = segments / kBodies;
-    for (int b = 0; b < kBodies; ++b) {
-        const double ring = 1 + 8.0 * b / kBodies;
-        const double phase = b * 0.7;
-        const float r = (b % 3) / 2.0f, g = (b % 5) / 4.0f, bl = (b % 7) / 6.0f;
-        Vector previous(ring * std::cos(phase), ring * std::sin(phase), 0);
-        for (int i = 1; i <= perBody; ++i) {
-            const double a = phase + 10 * M_PI * i / perBody;
-            const double rr = ring * (1 + 0.05 * i / perBody);
-            const Vector next(rr * std::cos(a), rr * std::sin(a), 0);
-            HistorySegment* s = new HistorySegment();
-            s->start = previous;
-            s->end = next;
-            s->colorR = r;
-            s->colorG = g;
-            s->colorB = bl;
-            world->traces->addNode(new ListNode(s));
-            previous = next;
-        }
-        Body* body = world->createBody();
-        body->position = previous;
-        body->velocity = Vector(-previous.y * 0.2, previous.x * 0.2, 0);
-        body->acceleration = Vector(-previous.x * 0.1, -previous.y * 0.1, 0);
-        body->radius = 0.3;
-        body->colorR = r;
-        body->colorG = g;
-        body->colorB = bl;
-    }
-}
-
-/// The segments as the yardstick gets them: already flat, C3F_V3F interleaved.
-std::vector<float> flatSegments(const World* world)
-{
-    std::vector<float> flat;
+    Primitives p;
+    p.width = width;
+    p.height = height;
+    p.batches = &view.bodyBatches;
+    for (float x : gridLinePositions(view.visibleLeft, view.visibleRight, world->gridWidth))
+        p.grid.insert(p.grid.end(), {x, view.visibleBottom, 0, x, view.visibleTop, 0});
+    for (float y : gridLinePositions(view.visibleBottom, view.visibleTop, world->gridWidth))
+        p.grid.insert(p.grid.end(), {view.visibleLeft, y, 0, view.visibleRight, y, 0});
     for (const ListNode* node = world->traces->getHead(); node; node = node->next) {
         const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
-        for (const Vector* v : {&s->start, &s->end}) {
-            flat.insert(flat.end(), {s->colorR, s->colorG, s->colorB});
-            flat.insert(flat.end(), {static_cast<float>(v->x), static_cast<float>(v->y), static_cast<float>(v->z)});
-        }
+        for (const Vector* v : {&s->start, &s->end})
+            p.traces.insert(p.traces.end(), {s->colorR, s->colorG, s->colorB, static_cast<float>(v->x),
+                                             static_cast<float>(v->y), static_cast<float>(v->z)});
     }
-    return flat;
+    const BodyBatches& b = view.bodyBatches;
+    for (int i = 0; i < b.batchCount(); ++i) {
+        const Batch& from = b.batchAt(i);
+        Batch& to = p.ofKind[from.kind];
+        const int base = static_cast<int>(to.vertices.size() / 3);
+        for (int first : from.firsts)
+            to.firsts.push_back(base + first);
+        to.counts.insert(to.counts.end(), from.counts.begin(), from.counts.end());
+        to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
+        to.colours.insert(to.colours.end(), from.colours.begin(), from.colours.end());
+    }
+    return p;
 }
 
-void drawArrays(const std::vector<float>& flat)
+void coloured(GLenum mode, const Batch& b)
 {
-    glInterleavedArrays(GL_C3F_V3F, 0, flat.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(flat.size() / 6));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, b.vertices.data());
+    glColorPointer(4, GL_FLOAT, 0, b.colours.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(b.vertices.size() / 3));
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void drawImmediate(const std::vector<float>& flat)
+/// The yardstick: every kind in one call, state set once per kind.
+void bareDraw(GLWidget& view, const Primitives& p)
 {
-    glBegin(GL_LINES);
-    for (size_t i = 0; i < flat.size(); i += 6) {
-        glColor4f(flat[i], flat[i + 1], flat[i + 2], 1.0f);
-        glVertex3fv(&flat[i + 3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LINE_SMOOTH);
+    glEnable(GL_LINE_STIPPLE);
+    glColor4f(0.75f, 0.75f, 0.75f, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, p.grid.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.grid.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_LINE_STIPPLE);
+    glEnable(GL_LINE_SMOOTH);
+    if (!p.traces.empty()) {
+        glInterleavedArrays(GL_C3F_V3F, 0, p.traces.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(p.traces.size() / 6));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
     }
-    glEnd();
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const Batch& discs = p.ofKind[BodyBatches::Disc];
+    glVertexPointer(3, GL_FLOAT, 0, discs.vertices.data());
+    glColorPointer(4, GL_FLOAT, 0, discs.colours.data());
+    glMultiDrawArrays(GL_POLYGON, discs.firsts.data(), discs.counts.data(), static_cast<GLsizei>(discs.firsts.size()));
+    const Batch& outlines = p.ofKind[BodyBatches::Outline];
+    glVertexPointer(3, GL_FLOAT, 0, outlines.vertices.data());
+    glColorPointer(4, GL_FLOAT, 0, outlines.colours.data());
+    glLineWidth(3);
+    glMultiDrawArrays(GL_LINE_STRIP, outlines.firsts.data(), outlines.counts.data(), static_cast<GLsizei>(outlines.firsts.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    glPointSize(5);
+    coloured(GL_POINTS, p.ofKind[BodyBatches::Dot]);
+    coloured(GL_LINES, p.ofKind[BodyBatches::Velocity]);
+    glEnable(GL_LINE_STIPPLE);
+    coloured(GL_LINES, p.ofKind[BodyBatches::Acceleration]);
+    glDisable(GL_LINE_STIPPLE);
+    glLineWidth(1);
+    glDisable(GL_LINE_SMOOTH);
+    coloured(GL_LINES, p.ofKind[BodyBatches::CrossHair]);
+    glEnable(GL_LINE_SMOOTH);
+
+    const Batch& labels = p.ofKind[BodyBatches::Label];
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, p.width, 0, p.height, -1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glScalef(1.0f / view.bodyBatches.atlas.width(), 1.0f / view.bodyBatches.atlas.height(), 1);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    view.bodyBatches.atlas.bind();
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glColor4f(0, 0, 0, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), labels.vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), labels.vertices.data() + 2);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(labels.vertices.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 } // namespace
@@ -133,9 +161,9 @@ int main(int argc, char** argv)
 {
     useCompatibilityContext();
     QApplication app(argc, argv);
-
+    bench::readOptions(argc, argv);
     MainWindow window;
-    window.hide();
+    const QSize size = bench::defaultViewSize(window);
     World* world = window.world;
 
     QOffscreenSurface surface;
@@ -145,43 +173,59 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
     target.bind();
-
-    BenchView view(nullptr);
+    bench::BenchView view(nullptr);
     view.setParentWindow(&window);
-    view.resize(kWidth, kHeight);
+    view.resize(size);
     view.initialize();
 
-    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%10s %10s %10s %10s %10s %8s   %s\n", "segments", "frame ms", "pass ms", "arrays ms", "begin ms",
-                "ratio", "lines");
-    for (int segments : {0, 100000, 1000000}) {
-        fillWorld(world, segments);
-        const int repeats = segments >= 1000000 ? 7 : 15;
-        const double frame = bestMs(repeats, {[&] { view.frame(); }})[0];
-        const std::vector<float> flat = flatSegments(world);
-        for (bool smooth : {true, false}) {
-            // The line state of the trace pass: blended, 1 pixel, not stippled.
-            view.setupViewport(kWidth, kHeight);
-            glDisable(GL_LINE_STIPPLE);
-            glLineWidth(1);
-            smooth ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
-            const std::vector<double> times = bestMs(repeats, {
-                [&] { view.traceBatch.draw(*world->traces); },
-                [&] { drawArrays(flat); },
-                [&] { drawImmediate(flat); },
+    std::printf("%d x %d, %s; best of interleaved rounds, milliseconds of %s\n", size.width(), size.height(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), bench::cpuTime ? "processor time" : "wall clock");
+    std::printf("%6s %8s | %8s %8s %8s %6s | %7s %7s %7s %7s %7s | %8s %7s\n", "bodies", "segments", "frame", "bare fr",
+                "bare dr", "ratio", "grid", "traces", "gather", "bodies", "labels", "by body", "batches");
+    for (int bodies : {100, 300, 1000})
+        for (int segments : {0, 100000}) {
+            bench::fillWorld(world, bodies, segments);
+            view.frame();
+            const Primitives p = gather(world, view, size.width(), size.height());
+            const unsigned noLabels = BodyBatches::kAllKinds & ~BodyBatches::kLabelKinds;
+            const int repeats = bodies >= 1000 ? 5 : 9;
+            // Each pass runs on the frame's projection, as it does within a frame.
+            auto pass = [&](const std::function<void()>& f) {
+                return [&view, &size, f] {
+                    view.setupViewport(size.width(), size.height());
+                    glLoadIdentity();
+                    f();
+                };
+            };
+            BodyBatches::View frameView;
+            frameView.left = view.visibleLeft;
+            frameView.right = view.visibleRight;
+            frameView.bottom = view.visibleBottom;
+            frameView.top = view.visibleTop;
+            frameView.pixelWidth = size.width();
+            frameView.pixelHeight = size.height();
+            frameView.selectedId = world->selectedId;
+            const std::vector<double> t = bench::bestMs(repeats, {
+                [&] { view.frame(); },
+                [&] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); },
+                pass([&] { bareDraw(view, p); }),
+                pass([&] { view.drawGrid(); }),
+                pass([&] { view.drawTraces(); }),
+                pass([&] { view.bodyBatches.build(*world->bodies, frameView); }),
+                pass([&] { view.bodyBatches.draw(noLabels); }),
+                pass([&] { view.bodyBatches.draw(BodyBatches::kLabelKinds); }),
+                [&] {
+                    view.drawBodiesOneByOneAlways = true;
+                    view.frame();
+                    view.drawBodiesOneByOneAlways = false;
+                },
             });
-            const double pass = times[0], arrays = times[1], begin = times[2];
-            const double yardstick = std::min(arrays, begin);
-            if (segments == 0)
-                std::printf("%10d %10.2f %10s %10s %10s %8s   %s\n", segments, frame, "-", "-", "-", "-",
-                            smooth ? "antialiased" : "plain");
-            else
-                std::printf("%10d %10.2f %10.2f %10.2f %10.2f %8.2f   %s\n", segments, frame, pass, arrays, begin,
-                            pass / yardstick, smooth ? "antialiased" : "plain");
+            std::printf("%6d %8d | %8.2f %8.2f %8.2f %6.2f | %7.2f %7.2f %7.2f %7.2f %7.2f | %8.2f %7d\n", bodies, segments,
+                        t[0], t[1], t[2], t[0] / t[2], t[3], t[4], t[5], t[6], t[7], t[8], view.bodyBatches.batchCount());
+            std::fflush(stdout);
         }
-    }
     target.release();
     context.doneCurrent();
     return 0;
