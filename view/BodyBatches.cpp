@@ -83,7 +83,7 @@ int BodyBatches::schedule(Kind kind, const Cells& cells, int after)
     return chosen;
 }
 
-void BodyBatches::addCircle(float px, float py, float pz, float radius, float r, float g, float b)
+void BodyBatches::makeCircle(float px, float py, float pz, float radius)
 {
     // The vertices as the per-body drawing's transform (translate to the
     // centre, scale by the radius, then the projection) leaves them in clip
@@ -93,13 +93,24 @@ void BodyBatches::addCircle(float px, float py, float pz, float radius, float r,
     const float m00 = p[0] * radius, m11 = p[5] * radius, m22 = p[10] * radius;
     const float sx = p[0] * px, sy = p[5] * py, sz = p[10] * pz;
     const float m03 = sx + p[12], m13 = sy + p[13], m23 = sz + p[14];
-    for (int i = 0; i < kCircleVertices; ++i) {
-        const float* u = &unitCircle[static_cast<size_t>(i) * 3];
+    circle.resize(static_cast<size_t>(kCircleVertices) * 3);
+    for (size_t i = 0; i < circle.size(); i += 3) {
+        const float* u = &unitCircle[i];
         const float ux = u[0] * m00, uy = u[1] * m11, uz = u[2] * m22;
-        circleVertices.insert(circleVertices.end(), {ux + m03, uy + m13, uz + m23});
-        discColours.insert(discColours.end(), {r, g, b, 0.5f});
-        outlineColours.insert(outlineColours.end(), {r, g, b, 1.0f});
+        circle[i] = ux + m03;
+        circle[i + 1] = uy + m13;
+        circle[i + 2] = uz + m23;
     }
+}
+
+void BodyBatches::addCircle(int batchIndex, float r, float g, float b, float alpha)
+{
+    Batch& to = batch(batchIndex);
+    to.firsts.push_back(static_cast<int>(to.vertices.size() / 3));
+    to.counts.push_back(kCircleVertices);
+    to.vertices.insert(to.vertices.end(), circle.begin(), circle.end());
+    for (int i = 0; i < kCircleVertices; ++i)
+        to.colours.insert(to.colours.end(), {r, g, b, alpha});
 }
 
 int BodyBatches::addLabel(const char* name, float x, float y, float z, int after)
@@ -158,9 +169,6 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
     cellColumns = std::max(1, (view.pixelWidth + kCellPixels - 1) / kCellPixels);
     cellRows = std::max(1, (view.pixelHeight + kCellPixels - 1) / kCellPixels);
     lastBatchOfCell.assign(static_cast<size_t>(cellColumns) * cellRows, -1);
-    circleVertices.clear();
-    discColours.clear();
-    outlineColours.clear();
     const Cells everywhere{0, 0, cellColumns - 1, cellRows - 1};
 
     for (const ListNode* node = bodies.getHead(); node; node = node->next) {
@@ -173,14 +181,12 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
 
         if (body->radius > 0) {
             const float radius = static_cast<float>(body->radius);
-            const int first = static_cast<int>(circleVertices.size() / 3);
-            addCircle(px, py, pz, radius, r, g, b);
+            makeCircle(px, py, pz, radius);
             const Cells disc = cellsOfWorld(px - radius, py - radius, px + radius, py + radius, kMarginPixels);
-            for (Kind kind : {Disc, Outline}) {
-                last = schedule(kind, disc, last);
-                batch(last).firsts.push_back(first);
-                batch(last).counts.push_back(kCircleVertices);
-            }
+            last = schedule(Disc, disc, last);
+            addCircle(last, r, g, b, 0.5f);
+            last = schedule(Outline, disc, last);
+            addCircle(last, r, g, b, 1.0f);
         }
 
         last = schedule(Dot, cellsOfWorld(px, py, px, py, kMarginPixels), last);
@@ -215,13 +221,12 @@ void BodyBatches::drawCircles(const Batch& b)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glVertexPointer(3, GL_FLOAT, 0, circleVertices.data());
+    glVertexPointer(3, GL_FLOAT, 0, b.vertices.data());
     glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, b.colours.data());
     if (b.kind == Disc) {
-        glColorPointer(4, GL_FLOAT, 0, discColours.data());
         glMultiDrawArrays(GL_POLYGON, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
     } else {
-        glColorPointer(4, GL_FLOAT, 0, outlineColours.data());
         glLineWidth(3);
         glMultiDrawArrays(GL_LINE_STRIP, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
         glLineWidth(1);

@@ -46,19 +46,25 @@ public:
 
     int batchCount() const { return used; }
 
-    LabelAtlas atlas;
-
-private:
     struct Batch {
         Kind kind = Disc;
-        /// Discs and outlines: ranges of the frame's circle arrays.
+        /// Discs and outlines: each circle's range of `vertices`.
         std::vector<int> firsts;
         std::vector<int> counts;
-        /// Other kinds: x, y, z per vertex (labels: window x, y and atlas s, t).
+        /// x, y, z per vertex (discs and outlines: in clip coordinates; labels:
+        /// window x, y and atlas s, t). Each batch has its own arrays, so a draw
+        /// hands GL only the vertices it uses.
         std::vector<float> vertices;
         /// r, g, b, a per vertex (not for labels, which are black).
         std::vector<float> colours;
     };
+    /// The frame's batches in drawing order (for benchmarks that time the same
+    /// primitives submitted otherwise).
+    const Batch& batchAt(int index) const { return batches[static_cast<size_t>(index)]; }
+
+    LabelAtlas atlas;
+
+private:
     /// A screen rectangle in cells, inclusive; empty when x0 > x1.
     struct Cells {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
@@ -70,7 +76,9 @@ private:
     /// follow batch `after` (-1 for none), and marks the cells as covered by it.
     int schedule(Kind kind, const Cells& cells, int after);
     Batch& batch(int index) { return batches[static_cast<size_t>(index)]; }
-    void addCircle(float px, float py, float pz, float radius, float r, float g, float b);
+    /// Puts the circle of a body into `circle` (clip coordinates).
+    void makeCircle(float px, float py, float pz, float radius);
+    void addCircle(int batchIndex, float r, float g, float b, float alpha);
     int addLabel(const char* name, float x, float y, float z, int after);
 
     void drawCircles(const Batch& b);
@@ -91,10 +99,8 @@ private:
     /// Per cell, the last batch that covers it, -1 for none.
     std::vector<int> lastBatchOfCell;
 
-    /// The frame's circles in clip coordinates, and their colours for disc and outline.
-    std::vector<float> circleVertices;
-    std::vector<float> discColours;
-    std::vector<float> outlineColours;
+    /// The current body's circle in clip coordinates.
+    std::vector<float> circle;
     /// One label's quads before its batch is known.
     std::vector<float> labelQuads;
 };
