@@ -8,6 +8,7 @@ FrameRate::FrameRate() : enabled(qEnvironmentVariableIntValue("ORBITELLE_FPS") =
 
 void FrameRate::frameDrawn()
 {
+    ++totalFrames;
     if (!enabled)
         return;
     if (!clock.isValid()) {
@@ -15,7 +16,6 @@ void FrameRate::frameDrawn()
         startedMs = 0;
     }
     ++frames;
-    ++totalFrames;
     const qint64 now = clock.elapsed();
     const qint64 span = now - startedMs;
     if (span < 1000)

@@ -10,6 +10,8 @@ public:
     FrameRate();
     /// Call once per drawn frame.
     void frameDrawn();
+    /// Frames drawn since the view was made.
+    long long framesDrawn() const { return totalFrames; }
 
     bool enabled = false;
 

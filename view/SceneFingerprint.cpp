@@ -60,6 +60,7 @@ std::uint64_t sceneFingerprint(const World& world)
     h.add(world.trackMode);
     h.add(world.selectedId);
     if (world.bodies) {
+        h.add(world.bodies->getSerial());
         h.add(world.bodies->getElements());
         for (const ListNode* node = world.bodies->getHead(); node; node = node->next) {
             const Body* b = bodyOf(node);
@@ -76,6 +77,9 @@ std::uint64_t sceneFingerprint(const World& world)
         }
     }
     if (world.traces) {
+        // Every added or dropped segment counts as a change of the list.
+        h.add(world.traces->getSerial());
+        h.add(world.traces->getChanges());
         h.add(world.traces->getElements());
         if (const ListNode* head = world.traces->getHead())
             h.add(segmentOf(head));

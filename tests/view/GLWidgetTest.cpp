@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -44,6 +45,8 @@ private slots:
 
     void gridWidthFloorIsWrittenToTheWorld();
     void animateRepaintsAtOnce();
+    void animateDrawsOnlyWhatChanged_data();
+    void animateDrawsOnlyWhatChanged();
     void tracking_data();
     void tracking();
     void backgroundAndGridLines();
@@ -143,6 +146,66 @@ void GLWidgetTest::animateRepaintsAtOnce()
     QVERIFY(QMetaObject::invokeMethod(view(), "animate"));
     // No event was processed in between: the frame was drawn inside animate().
     QCOMPARE(world()->gridWidth, 0.2);
+}
+
+void GLWidgetTest::animateDrawsOnlyWhatChanged_data()
+{
+    using Change = std::function<void(World*, Body*)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("draws");
+
+    QTest::newRow("nothing") << Change([](World*, Body*) {}) << false;
+    QTest::newRow("mass, which is not drawn") << Change([](World*, Body* b) { b->mass = 7; }) << false;
+    QTest::newRow("position") << Change([](World*, Body* b) { b->position.x += 1e-9; }) << true;
+    QTest::newRow("velocity") << Change([](World*, Body* b) { b->velocity.y = 2; }) << true;
+    QTest::newRow("acceleration") << Change([](World*, Body* b) { b->acceleration.x = 2; }) << true;
+    QTest::newRow("radius") << Change([](World*, Body* b) { b->radius = 2; }) << true;
+    QTest::newRow("colour") << Change([](World*, Body* b) { b->colorG = 0.5f; }) << true;
+    QTest::newRow("vectors shown") << Change([](World*, Body* b) { b->drawVector = !b->drawVector; }) << true;
+    QTest::newRow("name") << Change([](World* w, Body* b) { w->setName(b, "Renamed"); }) << true;
+    QTest::newRow("selection") << Change([](World* w, Body* b) { w->selectedId = b->id; }) << true;
+    QTest::newRow("view centre") << Change([](World* w, Body*) { w->viewY += 0.5; }) << true;
+    QTest::newRow("view size") << Change([](World* w, Body*) { w->viewSize *= 2; }) << true;
+    QTest::newRow("grid width") << Change([](World* w, Body*) { w->gridWidth = 2; }) << true;
+    QTest::newRow("a new body") << Change([](World* w, Body*) { w->createBody(); }) << true;
+    QTest::newRow("a trace segment") << Change([](World* w, Body*) {
+        HistorySegment* s = new HistorySegment();
+        s->end = Vector(1, 1, 0);
+        w->traces->addNode(new ListNode(s));
+    }) << true;
+    QTest::newRow("traces cleared") << Change([](World* w, Body*) { w->traces->deleteAllNodes(); }) << true;
+    QTest::newRow("tracking moves the view") << Change([](World* w, Body* b) {
+        w->selectedId = b->id;
+        w->trackMode = 2;
+        b->position.y += 3;
+    }) << true;
+}
+
+void GLWidgetTest::animateDrawsOnlyWhatChanged()
+{
+    QFETCH(std::function<void(World*, Body*)>, change);
+    QFETCH(bool, draws);
+    Body* body = addBody(1, 1, 1, 1, 0, 0);
+    HistorySegment* segment = new HistorySegment();
+    world()->traces->addNode(new ListNode(segment));
+    // Qt holds back a repaint while the window's last update is pending; the
+    // waits let such a repaint through before frames are counted.
+    auto tick = [&] {
+        QVERIFY(QMetaObject::invokeMethod(view(), "animate"));
+        QTest::qWait(60);
+    };
+    tick();
+    const long long before = view()->frameRate.framesDrawn();
+    // An unchanged scene is not drawn again.
+    tick();
+    QCOMPARE(view()->frameRate.framesDrawn(), before);
+
+    change(world(), body);
+    tick();
+    QCOMPARE(view()->frameRate.framesDrawn(), before + (draws ? 1 : 0));
+    // And once drawn, it rests again.
+    tick();
+    QCOMPARE(view()->frameRate.framesDrawn(), before + (draws ? 1 : 0));
 }
 
 void GLWidgetTest::tracking_data()
