@@ -2,16 +2,19 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QMessageBox>
 #include <QString>
 
 class GLWidget;
 class World;
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSlider;
+class QTextStream;
 class QTimer;
 
 /// The one top-level window: owns the World and the scene view, builds the
@@ -85,11 +88,37 @@ public:
     QAction* findCenterAction = nullptr;
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
+    QAction* quitAction = nullptr;
 
     /// Factor of one zoom step.
     double zoomAmount() const;
     /// Length of one pan step in world units: a hundredth of the visible height.
     double panAmount() const;
+
+    // --- world data file (MainWindowDataFile.cpp) ---
+
+    /// Appends the world's text to `stream`; neither flushes nor closes it.
+    void writeTextStream(QTextStream* stream) const;
+    /// Applies every line of `stream` to the world (reset it first). The world
+    /// then runs at a speed the speed slider can show, truncated as it does.
+    void readTextStream(QTextStream* stream);
+    /// Applies one line of world text to the world.
+    void parseLine(const char* line);
+    /// Writes `first` then `second` into `buffer`, which has room for both and
+    /// the terminating NUL; returns `buffer`.
+    static char* combine(char* buffer, const char* first, const char* second);
+
+    // --- file commands (MainWindowFileCommands.cpp) ---
+
+    /// Makes the world file at `path` the document, as "Open" does after its
+    /// dialog: stopped, its first snapshot stored, `modified` clear. A file that
+    /// cannot be read gets a warning naming it and the reason, and false; the
+    /// world, the snapshots and the flags stay as they were.
+    bool openWorldFile(const QString& path);
+    /// Writes the world to `path`, replacing a file there only once the new
+    /// text is complete. A failure gets a warning naming the file and the
+    /// reason, and false. `modified` and the simulation are left alone.
+    bool saveWorldFile(const QString& path);
 
 public slots:
     void s_maybenew();
@@ -140,8 +169,26 @@ public slots:
     void s_pandown();
     void s_findcenter();
     void s_findselected();
+    void s_quit();
+
+protected:
+    /// Closing with unsaved changes asks as New and Open do; Cancel, or a save
+    /// that did not happen, keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+    // The window's questions to the user; tests answer them by overriding.
+    virtual QString chooseOpenFileName();
+    virtual QString chooseSaveFileName();
+    virtual QMessageBox::StandardButton askToSave(const QString& text);
+    virtual void warn(const QString& title, const QString& text);
 
 private:
+    /// Asks for a file name and saves; true only when the world was written.
+    bool saveWithDialog();
+    /// True when the document may be replaced or closed: nothing unsaved, or
+    /// the user discarded it, or saved it successfully.
+    bool maySetDocumentAside(const QString& question);
+
     // Construction, one concern each (MainWindowMenus.cpp, MainWindowDocks.cpp).
     void createMenus();
     void createDocks();

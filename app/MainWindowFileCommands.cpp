@@ -1,15 +1,34 @@
 #include "MainWindow.h"
 
+#include "TextFile.h"
 #include "World.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTextStream>
+
+namespace {
+
+const char kBeforeNew[] =
+    "The document may have changed. Would you like to save it before creating a new document?";
+const char kBeforeOpen[] =
+    "The document may have changed. Would you like to save it before opening an existing document?";
+const char kBeforeClose[] = "The document may have changed. Would you like to save it before closing?";
+
+} // namespace
 
 void MainWindow::s_maybenew()
 {
+    if (maySetDocumentAside(tr(kBeforeNew)))
+        s_new();
 }
 
 void MainWindow::s_maybeopen()
 {
+    if (maySetDocumentAside(tr(kBeforeOpen)))
+        s_open();
 }
 
 void MainWindow::s_new()
@@ -24,10 +43,14 @@ void MainWindow::s_new()
 
 void MainWindow::s_open()
 {
+    const QString path = chooseOpenFileName();
+    if (!path.isEmpty())
+        openWorldFile(path);
 }
 
 void MainWindow::s_save()
 {
+    saveWithDialog();
 }
 
 void MainWindow::s_clear()
@@ -36,4 +59,91 @@ void MainWindow::s_clear()
     world->cleanup();
     world->setDefaults();
     s_updatecontrols();
+}
+
+void MainWindow::s_quit()
+{
+    close();
+}
+
+bool MainWindow::openWorldFile(const QString& path)
+{
+    // Read whole before anything is reset, so a file that fails leaves the
+    // document as it was.
+    QByteArray content;
+    QString error;
+    if (!readTextFile(path, &content, &error)) {
+        warn(tr("Open Datafile"), tr("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    s_new();
+    QTextStream stream(content);
+    stream.setEncoding(QStringConverter::Utf8);
+    readTextStream(&stream);
+    // Restore goes back to the world as opened.
+    s_store();
+    s_stop();
+    s_updatecontrols();
+    modified = false;
+    return true;
+}
+
+bool MainWindow::saveWorldFile(const QString& path)
+{
+    QString error;
+    if (!writeTextFile(path, [this](QTextStream& stream) { writeTextStream(&stream); }, &error)) {
+        warn(tr("Save Datafile"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::saveWithDialog()
+{
+    const QString path = chooseSaveFileName();
+    return !path.isEmpty() && saveWorldFile(path);
+}
+
+bool MainWindow::maySetDocumentAside(const QString& question)
+{
+    if (!modified)
+        return true;
+    switch (askToSave(question)) {
+    case QMessageBox::Save:
+        // Only a save that happened lets the document go.
+        return saveWithDialog();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (maySetDocumentAside(tr(kBeforeClose)))
+        event->accept();
+    else
+        event->ignore();
+}
+
+QString MainWindow::chooseOpenFileName()
+{
+    return QFileDialog::getOpenFileName(this, tr("Open Datafile"), tr(":/"), tr("*.txt"));
+}
+
+QString MainWindow::chooseSaveFileName()
+{
+    return QFileDialog::getSaveFileName(this, tr("Save Datafile"), tr("./"), QString());
+}
+
+QMessageBox::StandardButton MainWindow::askToSave(const QString& text)
+{
+    return QMessageBox::question(this, tr("Save Confirmation"), text,
+        QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Save);
+}
+
+void MainWindow::warn(const QString& title, const QString& text)
+{
+    QMessageBox::warning(this, title, text);
 }

@@ -34,6 +34,9 @@ void MainWindow::createMenus()
     fileMenu->addSeparator();
     printImageAction = addEntry(this, fileMenu, "&Print Image", ctrl(Qt::Key_P), &MainWindow::s_printimage);
     printTextAction = addEntry(this, fileMenu, "&Print Text", ctrlShift(Qt::Key_P), &MainWindow::s_printtext);
+    // Without a window manager this is the one way to close the program.
+    fileMenu->addSeparator();
+    quitAction = addEntry(this, fileMenu, "&Quit", ctrl(Qt::Key_Q), &MainWindow::s_quit);
 
     cameraMenu = menuBar()->addMenu("&Camera");
     zoomOutAction = addEntry(this, cameraMenu, "Zoom &Out", ctrl(Qt::Key_Minus), &MainWindow::s_zoomout);

@@ -154,7 +154,7 @@ private slots:
     void menuEntriesInOrder()
     {
         QCOMPARE(entryTexts(window->fileMenu),
-                 QStringList({"&New", "&Open", "&Save As...", "---", "&Print Image", "&Print Text"}));
+                 QStringList({"&New", "&Open", "&Save As...", "---", "&Print Image", "&Print Text", "---", "&Quit"}));
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",
                               "---", "Find &center of mass", "Find &selected object", "---",
@@ -183,6 +183,7 @@ private slots:
                                      << ctrl(Qt::Key_P);
         QTest::newRow("print text") << &MainWindow::printTextAction << "&File" << "&Print Text"
                                     << ctrlShift(Qt::Key_P);
+        QTest::newRow("quit") << &MainWindow::quitAction << "&File" << "&Quit" << ctrl(Qt::Key_Q);
         QTest::newRow("zoom out") << &MainWindow::zoomOutAction << "&Camera" << "Zoom &Out"
                                   << ctrl(Qt::Key_Minus);
         QTest::newRow("zoom in") << &MainWindow::zoomInAction << "&Camera" << "Zoom &In" << ctrl(Qt::Key_Equal);

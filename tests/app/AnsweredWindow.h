@@ -1,0 +1,41 @@
+#pragma once
+
+// The main window with its questions answered by the test instead of a dialog:
+// file names and the save confirmation; warnings are recorded.
+
+#include "MainWindow.h"
+
+#include <QList>
+#include <QStringList>
+
+class AnsweredWindow : public MainWindow {
+public:
+    /// Returned by the open and save dialogs; empty means cancelled.
+    QString openName;
+    QString saveName;
+    /// Answers of the confirmation, one per question, then Cancel.
+    QList<QMessageBox::StandardButton> answers;
+
+    QStringList questions;
+    QStringList warnings;
+    int openDialogs = 0;
+    int saveDialogs = 0;
+
+protected:
+    QString chooseOpenFileName() override
+    {
+        ++openDialogs;
+        return openName;
+    }
+    QString chooseSaveFileName() override
+    {
+        ++saveDialogs;
+        return saveName;
+    }
+    QMessageBox::StandardButton askToSave(const QString& text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
+    void warn(const QString& title, const QString& text) override { warnings << title + ": " + text; }
+};

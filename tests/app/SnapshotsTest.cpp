@@ -1,0 +1,127 @@
+// Snapshots: the time labels, two stores within one second, restoring with an
+// empty list, and what a restore resets.
+
+#include "AnsweredWindow.h"
+#include "GLFormat.h"
+#include "World.h"
+#include "WorldText.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+#include <QtTest>
+
+#include <memory>
+
+class SnapshotsTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+private:
+    std::unique_ptr<AnsweredWindow> window;
+    World* world() const { return window->world; }
+
+private slots:
+    void init() { window = std::make_unique<AnsweredWindow>(); }
+    void cleanup() { window.reset(); }
+
+    void storeAddsTheTimeOfDayAndSelectsIt()
+    {
+        world()->createBody("Sun");
+        const QString earliest = QTime::currentTime().toString("hh:mm:ss AP");
+        window->storeButton->click();
+        const QString latest = QTime::currentTime().toString("hh:mm:ss AP");
+        QCOMPARE(window->storeCombo->count(), 1);
+        const QString label = window->storeCombo->currentText();
+        QVERIFY2(label == earliest || label == latest, qPrintable(label));
+        QVERIFY2(QRegularExpression("^(0[1-9]|1[0-2]):[0-5]\\d:[0-5]\\d (AM|PM)$").match(label).hasMatch(),
+            qPrintable(label));
+        QCOMPARE(window->snapshots.value(label).toStdString(), worldText(*world()));
+        QVERIFY(!window->modified);
+    }
+
+    void twoStoresInOneSecondShareTheLaterWorld()
+    {
+        // Retried when a second ends between the two stores.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            window->s_new();
+            world()->gravityConstant = 2;
+            window->s_store();
+            world()->gravityConstant = 3;
+            window->s_store();
+            if (window->storeCombo->itemText(0) == window->storeCombo->itemText(1))
+                break;
+        }
+        QCOMPARE(window->storeCombo->count(), 2);
+        QCOMPARE(window->storeCombo->itemText(0), window->storeCombo->itemText(1));
+        QCOMPARE(window->storeCombo->currentIndex(), 0);
+        QCOMPARE(window->snapshots.size(), 1);
+        for (int entry : {0, 1}) {
+            window->storeCombo->setCurrentIndex(entry);
+            world()->gravityConstant = 9;
+            window->s_restore();
+            QCOMPARE(world()->gravityConstant, 3.0);
+        }
+    }
+
+    void restoreWithAnEmptyListGivesAnEmptyWorld()
+    {
+        world()->createBody("Sun");
+        world()->gravityConstant = 4;
+        window->modified = true;
+        window->restoreAction->trigger();
+        QVERIFY(window->questions.isEmpty());
+        QCOMPARE(worldText(*world()), worldText(World()));
+        QVERIFY(window->modified);
+    }
+
+    void restoreStopsAndResetsTimeTracesAndIds()
+    {
+        Body* moon = world()->createBody("Moon");
+        moon->velocity = Vector(1, 0, 0);
+        world()->createBody("Rock")->position = Vector(8, 0, 0);
+        world()->selectedId = moon->id;
+        window->s_store();
+        const std::string stored = worldText(*world());
+        for (int i = 0; i < 5; ++i)
+            world()->update();
+        QVERIFY(world()->traces->getElements() > 0);
+        QVERIFY(world()->elapsedTime > 0);
+        window->s_start();
+
+        // The slot itself does not look at the running state.
+        window->s_restore();
+        QVERIFY(!window->running);
+        QCOMPARE(world()->elapsedTime, 0.0);
+        QCOMPARE(world()->traces->getElements(), 0);
+        QCOMPARE(world()->selectedId, 0);
+        QCOMPARE(world()->getBody("Rock")->id, 101);
+        QCOMPARE(worldText(*world()), stored);
+        // A snapshot restores any number of times.
+        world()->gravityConstant = 8;
+        window->s_restore();
+        QCOMPARE(worldText(*world()), stored);
+    }
+
+    void choosingAnEntryRestoresNothing()
+    {
+        world()->gravityConstant = 2;
+        window->s_store();
+        QTest::qWait(1100);
+        world()->gravityConstant = 3;
+        window->s_store();
+        QCOMPARE(window->storeCombo->currentIndex(), 1);
+        window->storeCombo->setCurrentIndex(0);
+        emit window->storeCombo->activated(0);
+        QCOMPARE(world()->gravityConstant, 3.0);
+        window->s_restore();
+        QCOMPARE(world()->gravityConstant, 2.0);
+    }
+};
+
+QTEST_MAIN(SnapshotsTest)
+#include "SnapshotsTest.moc"
