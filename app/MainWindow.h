@@ -12,6 +12,7 @@ class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSlider;
 class QTextStream;
@@ -120,6 +121,14 @@ public:
     /// reason, and false. `modified` and the simulation are left alone.
     bool saveWorldFile(const QString& path);
 
+    // --- printing (MainWindowPrinting.cpp) ---
+
+    /// Prints the view's picture on a landscape page of `printer`, as large as
+    /// fits the printable area undistorted, at its top left corner.
+    void printImage(QPrinter* printer);
+    /// Prints the world's text on `printer` in a 9-point fixed-pitch font.
+    void printText(QPrinter* printer);
+
 public slots:
     void s_maybenew();
     void s_maybeopen();
@@ -181,6 +190,8 @@ protected:
     virtual QString chooseSaveFileName();
     virtual QMessageBox::StandardButton askToSave(const QString& text);
     virtual void warn(const QString& title, const QString& text);
+    /// True when the print dialog was accepted.
+    virtual bool choosePrinter(QPrinter* printer);
 
 private:
     /// Asks for a file name and saves; true only when the world was written.

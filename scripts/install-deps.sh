@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  locales
+  locales poppler-utils
   desktop-file-utils shared-mime-info dpkg-dev
   # Labels in Chinese and Japanese need a face that has them; this one is small.
   fonts-wqy-microhei

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window with its questions answered by the test instead of a dialog:
-// file names and the save confirmation; warnings are recorded.
+// file names, the save confirmation, the print dialog; warnings are recorded.
 
 #include "MainWindow.h"
 
@@ -15,11 +15,13 @@ public:
     QString saveName;
     /// Answers of the confirmation, one per question, then Cancel.
     QList<QMessageBox::StandardButton> answers;
+    bool printAccepted = true;
 
     QStringList questions;
     QStringList warnings;
     int openDialogs = 0;
     int saveDialogs = 0;
+    int printDialogs = 0;
 
 protected:
     QString chooseOpenFileName() override
@@ -38,4 +40,9 @@ protected:
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
     }
     void warn(const QString& title, const QString& text) override { warnings << title + ": " + text; }
+    bool choosePrinter(QPrinter*) override
+    {
+        ++printDialogs;
+        return printAccepted;
+    }
 };

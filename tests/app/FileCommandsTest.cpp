@@ -146,6 +146,14 @@ void FileCommandsTest::modifiedDecidesWhetherNewAsks_data()
         w->s_store();
         choose(w->storeCombo, 0);
     }) << false;
+    QTest::newRow("print image") << Command([](AnsweredWindow* w) {
+        w->printAccepted = false;
+        w->printImageAction->trigger();
+    }) << false;
+    QTest::newRow("print text") << Command([](AnsweredWindow* w) {
+        w->printAccepted = false;
+        w->printTextAction->trigger();
+    }) << false;
     QTest::newRow("start") << Command([](AnsweredWindow* w) { w->startAction->trigger(); }) << false;
     QTest::newRow("stop") << Command([](AnsweredWindow* w) { w->stopAction->trigger(); }) << false;
     QTest::newRow("camera") << Command([](AnsweredWindow* w) {
