@@ -169,6 +169,7 @@ private slots:
     void manyNameLines_data();
     void manyNameLines();
     void bytesThatAreNoUtf8();
+    void crlfFileReadsAsLfFile();
 };
 
 void DataFileTest::saveOpenAndStoreRestoreGiveTheWorldBack()
@@ -336,6 +337,19 @@ void DataFileTest::bytesThatAreNoUtf8()
     const Body* body = bodyOf(world()->bodies->getHead());
     QCOMPARE(QByteArray(body->name), QByteArray("Sol\xef\xbf\xbd"));
     QCOMPARE(body->mass, 4.0);
+}
+
+void DataFileTest::crlfFileReadsAsLfFile()
+{
+    std::mt19937_64 random(3);
+    fillRandomWorld(random);
+    const WorldImage written = imageOf(*world());
+    QVERIFY(window->saveWorldFile(path("lf.txt")));
+    QByteArray crlf = contentOf(path("lf.txt"));
+    crlf.replace("\n", "\r\n");
+    QVERIFY(writeFile(path("crlf.txt"), crlf));
+    QVERIFY(window->openWorldFile(path("crlf.txt")));
+    QCOMPARE(difference(imageOf(*world()), written), QString());
 }
 
 QTEST_MAIN(DataFileTest)
