@@ -129,7 +129,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 QString MainWindow::chooseOpenFileName()
 {
-    return QFileDialog::getOpenFileName(this, tr("Open Datafile"), tr(":/"), tr("*.txt"));
+    // World files of their own type, and plain text as the program always read.
+    return QFileDialog::getOpenFileName(this, tr("Open Datafile"), tr(":/"), tr("*.orbitelle *.txt"));
 }
 
 QString MainWindow::chooseSaveFileName()

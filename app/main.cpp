@@ -1,5 +1,6 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "StartFile.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,6 +32,10 @@ int main(int argc, char** argv)
     splash->show();
     QTimer::singleShot(2000, splash, &QSplashScreen::close);
     window->showMaximized();
+    // Once the event loop runs, so that a warning about the file has the
+    // window under it.
+    const QStringList arguments = QCoreApplication::arguments();
+    QTimer::singleShot(0, window, [window, arguments] { openStartFile(window, arguments); });
     int result = app->exec();
     delete splash;
     delete pixmap;

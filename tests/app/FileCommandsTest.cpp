@@ -499,7 +499,7 @@ void FileCommandsTest::realOpenDialogAndWarning()
     });
     real.openAction->trigger();
     QCOMPARE(caption, QString("Open Datafile"));
-    QCOMPARE(filters, QStringList{"*.txt"});
+    QCOMPARE(filters, QStringList{"*.orbitelle *.txt"});
 
     QString warning;
     answerNextModal([&](QWidget* modal) {
