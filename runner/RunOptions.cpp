@@ -3,6 +3,7 @@
 #include "ExitCodes.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -28,6 +29,27 @@ bool parseTime(const QString& text, double& value)
         return false;
     value = t;
     return true;
+}
+
+QStringList exampleNames()
+{
+    QStringList names;
+    for (const QString& name : QDir(":/examples").entryList(QDir::Files, QDir::Name))
+        names << ":/examples/" + name;
+    return names;
+}
+
+// The examples built in, a few to a line under the option's explanation.
+QString exampleList()
+{
+    const QStringList names = exampleNames();
+    if (names.isEmpty())
+        return "                   (none built in)";
+    QString list;
+    for (const QString& name : names)
+        list += "                   " + name + "\n";
+    list.chop(1);
+    return list;
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -130,8 +152,8 @@ it, advanced by the same updates that the window's clock makes at speed
 factor 1, and the resulting world is written in the same world file format,
 with every number exact. No display is needed.
 
-  WORLD            a world file, or an example by its resource name
-                   (for instance :/examples/NAME)
+  WORLD            a world file, or an example by its resource name:
+%8
   --updates N      make N updates (a whole number, 0 or more)
   --until TIME     make updates until the simulated time reaches TIME
                    (a number 0 or more; the last update may pass it)
@@ -166,7 +188,7 @@ Exit codes:
 
 Examples:
   orbitelle-run solar.orbitelle --updates 10000 --out solar-later.orbitelle
-  orbitelle-run :/examples/NAME --until 100 --csv energy.csv --every 10 > end.orbitelle
+  orbitelle-run %9 --until 50 --csv energy.csv --every 10 > end.orbitelle
 )")
         .arg(kExitDone)
         .arg(kExitUnreadableWorld)
@@ -174,5 +196,6 @@ Examples:
         .arg(kExitUnwritableOutput)
         .arg(kExitTimeStands)
         .arg(kExitInterrupted)
-        .arg(kExitTerminated);
+        .arg(kExitTerminated)
+        .arg(exampleList(), exampleNames().value(0, ":/examples/NAME"));
 }

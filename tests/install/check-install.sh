@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds
-# there: both programs, the menu entry, the icons and the world file type.
+# there: both programs, the menu entry, the icons, the world file type and the
+# example worlds, which the installed runner runs.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -48,6 +49,17 @@ if update-mime-database "$mime" 2>/dev/null; then
 else
   fail "update-mime-database rejects the type"
 fi
+
+# Every example is installed as a world file and runs through the installed runner.
+shopt -s nullglob
+examples=("$prefix"/share/orbitelle/examples/*.orbitelle)
+sources=("$(dirname "$0")"/../../resources/examples/*.txt)
+[ "${#examples[@]}" -eq "${#sources[@]}" ] || fail "not every example world is installed"
+for example in "${examples[@]}"; do
+  [ -e "$example" ] || continue
+  "$prefix/bin/orbitelle-run" "$example" --updates 1 --out "$prefix/end.orbitelle" \
+    || fail "the installed runner cannot run $example"
+done
 
 if [ "$failures" -eq 0 ]; then
   echo "installation checked in $prefix"

@@ -98,6 +98,18 @@ TEST_F(RunnerProgram, WritesTheWorldAndTheTable)
     EXPECT_TRUE(lines[4].startsWith("30,"));
     EXPECT_TRUE(lines[4].endsWith(",2,0")) << lines[4].toStdString();
 
+    // Every example that --help lists runs by its resource name.
+    QStringList examples;
+    for (const QByteArray& line : run({"--help"}).out.split('\n')) {
+        if (line.trimmed().startsWith(":/examples/"))
+            examples << QString::fromUtf8(line.trimmed());
+    }
+    for (const QString& example : examples) {
+        const Outcome o = run({example, "--updates", "1", "--out", path("example.orbitelle")});
+        EXPECT_EQ(o.exitCode, 0) << example.toStdString() << o.err.toStdString();
+        EXPECT_TRUE(read(path("example.orbitelle")).contains("\nNAME ")) << example.toStdString();
+    }
+
     // Without --out the world goes to standard output.
     const Outcome toStdout = run({world, "--updates", "30"});
     ASSERT_EQ(toStdout.exitCode, 0);
