@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,7 @@ private slots:
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
     void glyphsAreCutFromTheFontNotReplaced();
+    void pickingFindsTheSameBodies();
 
 private:
     World* world() { return window->world; }
@@ -99,6 +101,11 @@ private:
     /// One frame read back from the view's own framebuffer: through
     /// renderScene, or through the call-by-call reference drawing.
     QImage drawFrame(bool reference);
+    /// The grid and the traces as they were drawn before batching: a
+    /// glBegin/glEnd per grid line, all segments between one pair.
+    void drawGridAndTracesCallByCall();
+    /// The id of the body a click at widget pixel (x, y) selects, 0 for none.
+    int pick(int x, int y, bool reference);
 
     std::unique_ptr<MainWindow> window;
 };
@@ -142,36 +149,7 @@ QImage DrawingPathsTest::drawFrame(bool reference)
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (reference) {
-        // The grid and the traces as they were drawn before batching: a
-        // glBegin/glEnd per grid line, all segments between one pair.
-        World* w = world();
-        w->gridWidth = flooredGridWidth(w->gridWidth, w->viewSize);
-        glDisable(GL_LINE_SMOOTH);
-        glEnable(GL_LINE_STIPPLE);
-        for (float x : gridLinePositions(v->visibleLeft, v->visibleRight, w->gridWidth)) {
-            glBegin(GL_LINES);
-            glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-            glVertex3f(x, v->visibleBottom, 0);
-            glVertex3f(x, v->visibleTop, 0);
-            glEnd();
-        }
-        for (float y : gridLinePositions(v->visibleBottom, v->visibleTop, w->gridWidth)) {
-            glBegin(GL_LINES);
-            glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-            glVertex3f(v->visibleLeft, y, 0);
-            glVertex3f(v->visibleRight, y, 0);
-            glEnd();
-        }
-        glDisable(GL_LINE_STIPPLE);
-        glEnable(GL_LINE_SMOOTH);
-        glBegin(GL_LINES);
-        for (const ListNode* node = w->traces->getHead(); node; node = node->next) {
-            const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
-            glColor4f(s->colorR, s->colorG, s->colorB, 1);
-            glVertex3f(static_cast<float>(s->start.x), static_cast<float>(s->start.y), static_cast<float>(s->start.z));
-            glVertex3f(static_cast<float>(s->end.x), static_cast<float>(s->end.y), static_cast<float>(s->end.z));
-        }
-        glEnd();
+        drawGridAndTracesCallByCall();
         v->drawBodiesOneByOne(GL_RENDER);
     } else {
         v->renderScene(GL_RENDER);
@@ -181,6 +159,79 @@ QImage DrawingPathsTest::drawFrame(bool reference)
     glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     v->doneCurrent();
     return image.mirrored();
+}
+
+void DrawingPathsTest::drawGridAndTracesCallByCall()
+{
+    GLWidget* v = view();
+    // The grid and the traces as they were drawn before batching: a
+    // glBegin/glEnd per grid line, all segments between one pair.
+    World* w = world();
+    w->gridWidth = flooredGridWidth(w->gridWidth, w->viewSize);
+    glDisable(GL_LINE_SMOOTH);
+    glEnable(GL_LINE_STIPPLE);
+    for (float x : gridLinePositions(v->visibleLeft, v->visibleRight, w->gridWidth)) {
+        glBegin(GL_LINES);
+        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+        glVertex3f(x, v->visibleBottom, 0);
+        glVertex3f(x, v->visibleTop, 0);
+        glEnd();
+    }
+    for (float y : gridLinePositions(v->visibleBottom, v->visibleTop, w->gridWidth)) {
+        glBegin(GL_LINES);
+        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+        glVertex3f(v->visibleLeft, y, 0);
+        glVertex3f(v->visibleRight, y, 0);
+        glEnd();
+    }
+    glDisable(GL_LINE_STIPPLE);
+    glEnable(GL_LINE_SMOOTH);
+    glBegin(GL_LINES);
+    for (const ListNode* node = w->traces->getHead(); node; node = node->next) {
+        const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
+        glColor4f(s->colorR, s->colorG, s->colorB, 1);
+        glVertex3f(static_cast<float>(s->start.x), static_cast<float>(s->start.y), static_cast<float>(s->start.z));
+        glVertex3f(static_cast<float>(s->end.x), static_cast<float>(s->end.y), static_cast<float>(s->end.z));
+    }
+    glEnd();
+}
+
+int DrawingPathsTest::pick(int x, int y, bool reference)
+{
+    // Selection-mode picking of one pixel, the way the view picks on a click.
+    GLWidget* v = view();
+    v->makeCurrent();
+    v->setupViewport(v->width(), v->height());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLuint buffer[512];
+    glSelectBuffer(512, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(x, viewport[3] - y, 1, 1, viewport);
+    glOrtho(v->visibleLeft, v->visibleRight, v->visibleBottom, v->visibleTop, v->zNear, v->zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (reference) {
+        drawGridAndTracesCallByCall();
+        v->drawBodiesOneByOne(GL_SELECT);
+    } else {
+        v->renderScene(GL_SELECT);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glFlush();
+    const GLint hits = glRenderMode(GL_RENDER);
+    v->doneCurrent();
+    GLuint name = 0;
+    for (GLint i = 0; i < hits; ++i)
+        name = buffer[i * 4 + 3];
+    return static_cast<int>(name);
 }
 
 void DrawingPathsTest::samePixels_data()
@@ -332,6 +383,25 @@ void DrawingPathsTest::glyphsAreCutFromTheFontNotReplaced()
     }
     // Asked again, a glyph is the one cut before.
     QCOMPARE(&font.glyph(U'\u6708'), &font.glyph(U'\u6708'));
+}
+
+void DrawingPathsTest::pickingFindsTheSameBodies()
+{
+    addPile(world(), 1, 80, 0, 0, 4, 1.5);
+    addPile(world(), 2, 40, 5, -3, 3, 0.3);
+    world()->selectedId = bodyOf(world()->bodies->getHead())->id + 40;
+    for (int i = 0; i < 30; ++i)
+        addTrace(world(), Vector(-9 + i * 0.6, -8, 0), Vector(-9 + i * 0.6, 8, 0), 0, 0.5f, 0);
+    int bodiesHit = 0, probes = 0;
+    for (int y = 3; y < view()->height(); y += 41)
+        for (int x = 3; x < view()->width(); x += 37) {
+            const int found = pick(x, y, false);
+            QCOMPARE(found, pick(x, y, true));
+            bodiesHit += found != 0;
+            ++probes;
+        }
+    // Most probes land on a body or its cross-hair, some on the grid or nothing.
+    QVERIFY2(bodiesHit > probes / 10 && bodiesHit < probes, qPrintable(QStringLiteral("%1 of %2").arg(bodiesHit).arg(probes)));
 }
 
 QTEST_MAIN(DrawingPathsTest)
