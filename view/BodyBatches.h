@@ -43,6 +43,8 @@ public:
     void draw(unsigned kinds = kAllKinds);
     /// Frees the GL objects; call with the context current.
     void releaseGL() { atlas.release(); }
+    /// Forgets the GL objects of a context that no longer exists.
+    void forgetGL() { atlas.forget(); }
 
     int batchCount() const { return used; }
 

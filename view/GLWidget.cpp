@@ -77,8 +77,9 @@ void GLWidget::initializeGL()
     glClearColor(1, 1, 1, 1);
     glLineStipple(1, 0xAAAA);
 
-    // A new context (the widget moved to another window) has no texture yet.
-    bodyBatches.releaseGL();
+    // A new context (the widget moved to another window) has none of the old
+    // one's objects; deleting their names here could hit Qt's own.
+    bodyBatches.forgetGL();
     circleList = glGenLists(1);
     glNewList(circleList, GL_COMPILE);
     for (size_t i = 0; i < unitCircle.size(); i += 3)

@@ -23,6 +23,9 @@ public:
     void bind();
     /// Deletes the texture; the next bind() sends everything again.
     void release();
+    /// Drops the texture's name without a GL call, for a context that is gone
+    /// (its objects went with it); the next bind() sends everything again.
+    void forget() { texture = 0; }
 
     int width() const { return kWidth; }
     int height() const { return rows; }
