@@ -70,8 +70,10 @@ inline double nowMs()
 inline std::vector<double> bestMs(int repeats, const std::vector<std::function<void()>>& draws)
 {
     std::vector<double> best(draws.size(), 1e300);
-    for (const auto& draw : draws)
-        draw();
+    // Warm-up: GL compiles its code for new state on the first draws that use it.
+    for (int i = 0; i < 3; ++i)
+        for (const auto& draw : draws)
+            draw();
     glFinish();
     for (int i = 0; i < repeats; ++i) {
         for (size_t d = 0; d < draws.size(); ++d) {
