@@ -8,6 +8,7 @@
 // come out the same on every run.
 
 #include "World.h"
+#include "WorldText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -526,21 +527,100 @@ void solarSystem(World& world)
 
 namespace {
 
+// A world file of the collection: its name, the comment lines that head it
+// (the first is its title, which the File menu shows) and how it is built.
 struct Example {
     const char* file;
+    const char* title;
+    const char* about;
     void (*build)(World&);
 };
 
 const Example kExamples[] = {
-    {"star-planets-moon.txt", starPlanetsMoon},
-    {"binary-star.txt", binaryStar},
-    {"figure-eight.txt", figureEight},
-    {"trojans.txt", trojans},
-    {"slingshot.txt", slingshot},
-    {"collapsing-cloud.txt", collapsingCloud},
-    {"colliding-clusters.txt", collidingClusters},
-    {"solar-system.txt", solarSystem},
+    {"star-planets-moon.txt", "A star, three planets and a moon",
+        "Each planet's velocity (solid line) runs along its orbit while its acceleration (dotted)\n"
+        "points at the star; the inner planets go round faster. Terra carries its moon along.",
+        starPlanetsMoon},
+    {"binary-star.txt", "A binary star and a circumbinary planet",
+        "Two stars circle each other every 6 time units; a planet four times farther out\n"
+        "circles both on a steady orbit that wobbles a little with every turn of the pair.",
+        binaryStar},
+    {"figure-eight.txt", "The figure-eight orbit of three equal masses",
+        "Three equal bodies chase each other along one figure eight (Chenciner and Montgomery,\n"
+        "initial values by Simo, G = 1). After one period, 6.3259 time units, all three are\n"
+        "back where they started.",
+        figureEight},
+    {"trojans.txt", "Trojans at the triangle points of a giant planet",
+        "Small bodies 60 degrees ahead of and behind a giant planet share its orbit: each swings\n"
+        "slowly about its triangle point with the star and the giant, and none drifts away.",
+        trojans},
+    {"slingshot.txt", "A slingshot past a giant planet",
+        "A probe on a bound orbit passes just behind a giant planet, which pulls it along: it\n"
+        "leaves faster than it came and escapes the star. Watch the length of its velocity line.",
+        slingshot},
+    {"collapsing-cloud.txt", "A collapsing cloud of 200 bodies",
+        "Equal bodies in a slowly turning disc fall together under their own gravity. Bodies\n"
+        "that touch merge: names join, colours mix, and a few large bodies are left.",
+        collapsingCloud},
+    {"colliding-clusters.txt", "Two colliding star clusters",
+        "Two clusters of 500 bodies, each a heavy core with stars on rings around it, meet on a\n"
+        "grazing course. Tides pull out bridges and long tails; stars that touch merge.",
+        collidingClusters},
+    {"solar-system.txt", "The Sun, the inner planets and Jupiter",
+        "Where they were on 1 January 2000, with their real masses and sizes. Units: a million\n"
+        "kilometres, a day and the Earth's mass; a grid square is one astronomical unit. The\n"
+        "planets are far too small to see at this scale: their dots mark them.",
+        solarSystem},
 };
+
+// `x` with ten significant digits: the file then reads easily, and the
+// change is far below anything the worlds are sensitive to.
+double tenDigits(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", x);
+    return std::strtod(text, nullptr);
+}
+
+void makeWorld(const Example& example, World& world)
+{
+    example.build(world);
+    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
+        Body* b = bodyOf(node);
+        b->position = Vector(tenDigits(b->position.x), tenDigits(b->position.y), 0);
+        b->velocity = Vector(tenDigits(b->velocity.x), tenDigits(b->velocity.y), 0);
+        b->mass = tenDigits(b->mass);
+        b->radius = tenDigits(b->radius);
+    }
+    world.gravityConstant = tenDigits(world.gravityConstant);
+    world.gridWidth = tenDigits(world.gridWidth);
+}
+
+bool write(const Example& example, const std::string& folder)
+{
+    World world;
+    makeWorld(example, world);
+    std::string text = std::string("# ") + example.title + "\n";
+    for (const char* line = example.about; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        text += "# " + std::string(line, length) + "\n";
+        line += length + (end != nullptr ? 1 : 0);
+    }
+    text += worldText(world);
+    const std::string path = folder + "/" + example.file;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::perror(path.c_str());
+        return false;
+    }
+    return true;
+}
 
 // The heaviest body of the world, which the report measures distances from.
 const Body* heaviest(const World& world)
@@ -556,7 +636,7 @@ const Body* heaviest(const World& world)
 void report(const Example& example, int updates)
 {
     World world;
-    example.build(world);
+    makeWorld(example, world);
     const double e0 = world.getEnergy();
     const int n0 = world.bodies->getElements();
     double worst = 0.0;
@@ -620,6 +700,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s --report [updates [name]]\n", argv[0]);
-    return 2;
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s FOLDER | --report [UPDATES [NAME]]\n", argv[0]);
+        return 2;
+    }
+    for (const Example& example : kExamples) {
+        if (!write(example, argv[1]))
+            return 1;
+    }
+    return 0;
 }
