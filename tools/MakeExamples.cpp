@@ -191,7 +191,8 @@ void figureEight(World& world)
 
 // Six small bodies near the two triangle points of a giant planet, 60 degrees
 // ahead of it and 60 degrees behind it on its orbit, each displaced a little
-// so that it swings around its point instead of sitting on it.
+// so that it swings around its point instead of sitting on it. Only the giant
+// draws its trace: the Trojans' would pile up on the same ring.
 void trojans(World& world)
 {
     const double g = 1.0;
@@ -217,7 +218,7 @@ void trojans(World& world)
     auto place = [&](const Offset& o, double point, Colour colour) {
         const double angle = giantAngle + (point + o.degrees) * kPi / 180.0;
         const Vector p = starPosition + polar(a * (1.0 + o.radial), angle);
-        addBody(world, {o.name, p, turning(p), 0.001, 0.2, colour, true, false});
+        addBody(world, {o.name, p, turning(p), 0.001, 0.2, colour, false, false});
     };
     for (const Offset& o : ahead)
         place(o, 60.0, {0.1f, 0.5f, 0.9f});
