@@ -64,6 +64,8 @@ public:
     QPushButton* storeButton = nullptr;
     QPushButton* restoreButton = nullptr;
     QMenu* fileMenu = nullptr;
+    /// File > Examples: one entry per world file that ships inside the program.
+    QMenu* examplesMenu = nullptr;
     QMenu* docksMenu = nullptr;
     QMenu* simulationMenu = nullptr;
     QMenu* cameraMenu = nullptr;
@@ -116,6 +118,9 @@ public:
     /// cannot be read gets a warning naming it and the reason, and false; the
     /// world, the snapshots and the flags stay as they were.
     bool openWorldFile(const QString& path);
+    /// Opens the world file at `path` as "Open" does, after the same question
+    /// when the document may have changed. The Examples entries call it.
+    void openExample(const QString& path);
     /// Writes the world to `path`, replacing a file there only once the new
     /// text is complete. A failure gets a warning naming the file and the
     /// reason, and false. `modified` and the simulation are left alone.
@@ -202,5 +207,6 @@ private:
 
     // Construction, one concern each (MainWindowMenus.cpp, MainWindowDocks.cpp).
     void createMenus();
+    void createExamplesMenu();
     void createDocks();
 };

@@ -31,6 +31,12 @@ void MainWindow::s_maybeopen()
         s_open();
 }
 
+void MainWindow::openExample(const QString& path)
+{
+    if (maySetDocumentAside(tr(kBeforeOpen)))
+        openWorldFile(path);
+}
+
 void MainWindow::s_new()
 {
     snapshots.clear();

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "ExampleWorlds.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -22,6 +24,20 @@ QAction* addEntry(MainWindow* window, QMenu* menu, const QString& text, const QK
 
 } // namespace
 
+// The open dialog cannot show the resource tree, so the worlds that ship
+// inside the program get entries of their own, titled from their files.
+void MainWindow::createExamplesMenu()
+{
+    examplesMenu = fileMenu->addMenu("&Examples");
+    for (const ExampleWorld& example : exampleWorlds()) {
+        QAction* action = examplesMenu->addAction(example.title);
+        action->setData(example.path);
+        const QString path = example.path;
+        connect(action, &QAction::triggered, this, [this, path] { openExample(path); });
+    }
+    examplesMenu->setEnabled(!examplesMenu->isEmpty());
+}
+
 void MainWindow::createMenus()
 {
     const auto ctrl = [](int key) { return QKeySequence(Qt::ControlModifier | key); };
@@ -30,6 +46,7 @@ void MainWindow::createMenus()
     fileMenu = menuBar()->addMenu("&File");
     newAction = addEntry(this, fileMenu, "&New", ctrl(Qt::Key_N), &MainWindow::s_maybenew);
     openAction = addEntry(this, fileMenu, "&Open", ctrl(Qt::Key_O), &MainWindow::s_maybeopen);
+    createExamplesMenu();
     saveAction = addEntry(this, fileMenu, "&Save As...", ctrl(Qt::Key_S), &MainWindow::s_save);
     fileMenu->addSeparator();
     printImageAction = addEntry(this, fileMenu, "&Print Image", ctrl(Qt::Key_P), &MainWindow::s_printimage);

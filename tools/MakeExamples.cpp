@@ -538,40 +538,40 @@ struct Example {
 };
 
 const Example kExamples[] = {
-    {"star-planets-moon.txt", "A star, three planets and a moon",
+    {"01-star-planets-moon.txt", "A star, three planets and a moon",
         "Each planet's velocity (solid line) runs along its orbit while its acceleration (dotted)\n"
         "points at the star; the inner planets go round faster. Terra carries its moon along.",
         starPlanetsMoon},
-    {"binary-star.txt", "A binary star and a circumbinary planet",
+    {"02-binary-star.txt", "A binary star and a circumbinary planet",
         "Two stars circle each other every 6 time units; a planet four times farther out\n"
         "circles both on a steady orbit that wobbles a little with every turn of the pair.",
         binaryStar},
-    {"figure-eight.txt", "The figure-eight orbit of three equal masses",
+    {"03-figure-eight.txt", "The figure-eight orbit of three equal masses",
         "Three equal bodies chase each other along one figure eight (Chenciner and Montgomery,\n"
         "initial values by Simo, G = 1). After one period, 6.3259 time units, all three are\n"
         "back where they started.",
         figureEight},
-    {"trojans.txt", "Trojans at the triangle points of a giant planet",
+    {"04-trojans.txt", "Trojans at the triangle points of a giant planet",
         "Small bodies 60 degrees ahead of and behind a giant planet share its orbit: each swings\n"
         "slowly about its triangle point with the star and the giant, and none drifts away.",
         trojans},
-    {"slingshot.txt", "A slingshot past a giant planet",
+    {"05-slingshot.txt", "A slingshot past a giant planet",
         "A probe on a bound orbit passes just behind a giant planet, which pulls it along: it\n"
         "leaves faster than it came and escapes the star. Watch the length of its velocity line.",
         slingshot},
-    {"collapsing-cloud.txt", "A collapsing cloud of 200 bodies",
-        "Equal bodies in a slowly turning disc fall together under their own gravity. Bodies\n"
-        "that touch merge: names join, colours mix, and a few large bodies are left.",
-        collapsingCloud},
-    {"colliding-clusters.txt", "Two colliding star clusters",
-        "Two clusters of 500 bodies, each a heavy core with stars on rings around it, meet on a\n"
-        "grazing course. Tides pull out bridges and long tails; stars that touch merge.",
-        collidingClusters},
-    {"solar-system.txt", "The Sun, the inner planets and Jupiter",
+    {"06-solar-system.txt", "The Sun, the inner planets and Jupiter",
         "Where they were on 1 January 2000, with their real masses and sizes. Units: a million\n"
         "kilometres, a day and the Earth's mass; a grid square is one astronomical unit. The\n"
         "planets are far too small to see at this scale: their dots mark them.",
         solarSystem},
+    {"07-collapsing-cloud.txt", "A collapsing cloud of 200 bodies",
+        "Equal bodies in a slowly turning disc fall together under their own gravity. Bodies\n"
+        "that touch merge: names join, colours mix, and a few large bodies are left.",
+        collapsingCloud},
+    {"08-colliding-clusters.txt", "Two colliding star clusters",
+        "Two clusters of 500 bodies, each a heavy core with stars on rings around it, meet on a\n"
+        "grazing course. Tides pull out bridges and long tails; stars that touch merge.",
+        collidingClusters},
 };
 
 // `x` with ten significant digits: the file then reads easily, and the

@@ -154,7 +154,8 @@ private slots:
     void menuEntriesInOrder()
     {
         QCOMPARE(entryTexts(window->fileMenu),
-                 QStringList({"&New", "&Open", "&Save As...", "---", "&Print Image", "&Print Text", "---", "&Quit"}));
+                 QStringList({"&New", "&Open", "&Examples", "&Save As...", "---", "&Print Image", "&Print Text", "---",
+                              "&Quit"}));
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",
                               "---", "Find &center of mass", "Find &selected object", "---",
