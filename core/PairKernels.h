@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PairPath.h"
+
 /// Pair loops over bodies gathered into flat arrays. Each kernel keeps the order
 /// of additions of the object loops of World exactly, so both give the same bits;
 /// they differ only in how many pairs one instruction handles.
@@ -10,20 +12,6 @@
 
 /// Widest vector any kernel uses, in doubles.
 constexpr int kPairLanes = 8;
-
-/// Which code runs the pair loops of World.
-enum class PairPath {
-    /// The widest kernels the processor runs, and the object loops for worlds
-    /// too small to gain from gathering.
-    Automatic,
-    /// The object loops over the body list, at every size.
-    ObjectLoops,
-    /// One pair at a time over the flat arrays, at every size.
-    Portable,
-    Sse2,
-    Avx2,
-    Avx512,
-};
 
 /// The pair loops over flat arrays that one instruction set provides.
 struct PairKernels {
@@ -45,13 +33,6 @@ struct PairKernels {
     int (*firstContact)(int i, int from, int n, int padded, const double* px, const double* py,
         const double* lx, const double* ly, const double* radius, const double* alive);
 };
-
-/// Chooses the code of the pair loops for the whole program (tests and
-/// benchmarks compare them). A path the processor cannot run falls back to
-/// Automatic.
-void setPairPath(PairPath path);
-PairPath pairPath();
-bool pairPathAvailable(PairPath path);
 
 /// The kernels for a world of `count` bodies, or null when the object loops
 /// should run.

@@ -1,6 +1,6 @@
 // The gathered pair kernels must give the object loops' results bit for bit:
 // worlds stepped on both paths are compared field by field after every update.
-#include "PairKernels.h"
+#include "PairPath.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
