@@ -2,12 +2,11 @@
 
 #include "FlatBodies.h"
 #include "PairKernels.h"
+#include "SpareBodies.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
-
 
 bool isNegativeZero(double x)
 {
@@ -88,65 +87,6 @@ bool gravityGathered(const LinkedList* bodies, double g, const PairKernels& kern
         flat.body(k)->worldForce.y = flat.ay[k];
     }
     return true;
-}
-
-// Bodies of the copies that the adaptive step throws away, kept for its next
-// copies: giving a world's worth of memory back to the system at every update
-// and faulting it in again cost more than the pair loops of a few hundred bodies.
-class SpareBodies {
-public:
-    SpareBodies() = default;
-    SpareBodies(const SpareBodies&) = delete;
-    SpareBodies& operator=(const SpareBodies&) = delete;
-    ~SpareBodies()
-    {
-        for (Body* body : spare)
-            delete body;
-    }
-
-    Body* copyOf(const Body& body)
-    {
-        if (spare.empty())
-            return new Body(body);
-        Body* copy = spare.back();
-        spare.pop_back();
-        *copy = body;
-        return copy;
-    }
-
-    // Deletes `list`, keeping its bodies; at most `keep` spares are held.
-    void takeBodies(LinkedList* list, std::size_t keep)
-    {
-        for (ListNode* node = list->getHead(); node != nullptr; node = node->next) {
-            if (spare.size() < keep)
-                spare.push_back(bodyOf(node));
-            else
-                delete bodyOf(node);
-            node->data = nullptr;
-        }
-        delete list;
-    }
-
-private:
-    std::vector<Body*> spare;
-};
-
-thread_local SpareBodies spareBodies;
-
-// A deep copy of a body list, in order.
-LinkedList* copyBodies(const LinkedList* list)
-{
-    LinkedList* copy = new LinkedList;
-    for (ListNode* node = list->getHead(); node != nullptr; node = node->next)
-        copy->addNode(new ListNode(spareBodies.copyOf(*bodyOf(node))));
-    return copy;
-}
-
-// Deletes a body list that a step set aside; its bodies serve the next copies.
-void discardBodies(LinkedList* list, const LinkedList* kept)
-{
-    // Two copies per attempt: more spares than that are never used.
-    spareBodies.takeBodies(list, 2 * static_cast<std::size_t>(kept->getElements()) + 16);
 }
 
 } // namespace
