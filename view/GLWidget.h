@@ -16,7 +16,9 @@ class Body;
 
 /// The OpenGL scene view: draws the World of its window (grid, traces, bodies)
 /// and follows the tracking mode. Its timer looks about 30 times a second
-/// whether the picture changed, and draws only then.
+/// whether the picture changed, and draws only then. A press selects the body
+/// under the pointer, a left drag pans, a Shift drag zooms, and the context
+/// menu creates a body at the pointer or deletes the one under it.
 class GLWidget : public QOpenGLWidget {
     Q_OBJECT
 
@@ -41,6 +43,16 @@ public:
     /// needs them; names each body in GL_SELECT mode.
     void drawBodiesOneByOne(unsigned long mode);
 
+    /// Selects the body drawn topmost at widget pixel (x, y), or none: sets the
+    /// World's selectedId. Picks against the last frame's projection, in the
+    /// view's own context; nothing is selected before a first frame.
+    void handleSelection(int x, int y);
+    /// The id of the body drawn topmost at widget pixel (x, y), 0 for none,
+    /// picked in selection mode in the current context. The scene is drawn
+    /// again with each body under its id; the last frame's viewport and
+    /// projection must be current.
+    int pickBodyAt(int x, int y);
+
     QTimer redrawTimer;
     MainWindow* parentWindow = nullptr;
     unsigned int circleList = 0;
@@ -61,6 +73,10 @@ public:
     FrameRate frameRate;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;

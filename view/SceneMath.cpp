@@ -42,3 +42,41 @@ std::vector<float> gridLinePositions(float lo, float hi, double g)
         lines.push_back(static_cast<float>(i * g + start));
     return lines;
 }
+
+ViewCentre pannedCentre(double viewX, double viewY, double viewSize, float dx, float dy, int width, int height)
+{
+    ViewCentre centre{viewX, viewY};
+    if (width <= 0 || height <= 0)
+        return centre;
+    const float fx = dx / static_cast<float>(width);
+    const float fy = dy / static_cast<float>(height);
+    centre.x = viewX - static_cast<double>(fx) * viewSize;
+    centre.y = static_cast<double>(fy) * viewSize + viewY;
+    return centre;
+}
+
+double zoomedViewSize(double viewSize, float dx, float dy, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return viewSize;
+    const float fx = dx / static_cast<float>(width);
+    const float fy = dy / static_cast<float>(height);
+    const double zoomed = (static_cast<double>(fy) + 1.0 + static_cast<double>(fx)) * viewSize;
+    // One quick drag up or left can take the factor to zero or below; the
+    // view would then show nothing, or the world mirrored.
+    if (!(zoomed > 0) || !std::isfinite(zoomed))
+        return viewSize;
+    return zoomed;
+}
+
+PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int width, int height)
+{
+    PlanePoint p;
+    if (width <= 0 || height <= 0)
+        return p;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    p.x = visible.left + px / w * (visible.right - visible.left);
+    p.y = visible.bottom + (h - py) / h * (visible.top - visible.bottom);
+    return p;
+}

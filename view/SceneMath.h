@@ -28,3 +28,25 @@ constexpr int kMaxGridLines = 4096;
 /// the picture has always looked that way. Empty when g is not positive and
 /// finite or the count would exceed kMaxGridLines.
 std::vector<float> gridLinePositions(float lo, float hi, double g);
+
+/// The view centre after a left drag of (dx, dy) widget pixels in a widget of
+/// width x height: a drag across the whole width or height moves the centre
+/// by one viewSize (the fractions in float, the rest in double, as the view
+/// has always computed them). A widget without area leaves the centre.
+struct ViewCentre {
+    double x = 0, y = 0;
+};
+ViewCentre pannedCentre(double viewX, double viewY, double viewSize, float dx, float dy, int width, int height);
+
+/// viewSize after a Shift drag of (dx, dy) widget pixels: scaled by
+/// 1 + dy / height + dx / width, so right or down zooms out. A drag that would
+/// leave the size zero, negative, infinite or NaN leaves it as it was.
+double zoomedViewSize(double viewSize, float dx, float dy, int width, int height);
+
+/// The point of the plane under widget pixel (px, py), y downwards, of a
+/// widget of width x height showing `visible`; in float throughout. The
+/// origin for a widget without area.
+struct PlanePoint {
+    float x = 0, y = 0;
+};
+PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int width, int height);

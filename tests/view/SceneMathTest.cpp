@@ -131,4 +131,44 @@ TEST(GridLines, CountIsBoundedAtTheLimit)
     EXPECT_TRUE(gridLinePositions(0, kMaxGridLines, 1).empty());
 }
 
+TEST(MouseZoom, KeepsTheSizePositiveAndFinite)
+{
+    // The fractions are floats: 40 / 400 is 0.1f, 1.5e-9 above a tenth.
+    const double tenthUp = (0.1f + 1.0) * 10;
+    struct Case {
+        const char* name;
+        double viewSize;
+        float dx, dy;
+        double expected;
+    } cases[] = {
+        {"down zooms out", 10, 0, 40, tenthUp},
+        {"right zooms out by the width's fraction", 10, 80, 0, tenthUp},
+        {"factor exactly zero", 10, 0, -400, 10},
+        {"factor negative", 10, -400, -300, 10},
+        {"beyond the largest double", 1e308, 0, 400, 1e308},
+        {"NaN size is left alone", kNaN, 0, 40, kNaN},
+        {"mirrored size stays", -10, 0, 40, -10},
+        {"tiny factor still positive", 10, 0, -399, (-399.0f / 400.0f + 1.0) * 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double zoomed = zoomedViewSize(c.viewSize, c.dx, c.dy, 800, 400);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(zoomed));
+        else
+            EXPECT_EQ(zoomed, c.expected);
+    }
+}
+
+TEST(MouseNavigation, WidgetWithoutAreaChangesNothing)
+{
+    const ViewCentre c = pannedCentre(1, 2, 10, 80, 40, 0, 400);
+    EXPECT_EQ(c.x, 1);
+    EXPECT_EQ(c.y, 2);
+    EXPECT_EQ(zoomedViewSize(10, 0, 40, 800, 0), 10);
+    const PlanePoint p = pointUnderPixel(VisibleRect{-10, 10, -5, 5}, 200, 100, 800, 0);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+}
+
 } // namespace

@@ -1,0 +1,80 @@
+#include "GLWidget.h"
+
+#include "MainWindow.h"
+#include "SceneMath.h"
+#include "World.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+void GLWidget::mousePressEvent(QMouseEvent* event)
+{
+    lastMousePos = event->position().toPoint();
+    handleSelection(lastMousePos.x(), lastMousePos.y());
+}
+
+void GLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const float dx = static_cast<float>(pos.x() - lastMousePos.x());
+    const float dy = static_cast<float>(pos.y() - lastMousePos.y());
+    lastMousePos = pos;
+    if (!parentWindow || !parentWindow->world || !(event->buttons() & Qt::LeftButton))
+        return;
+    World* world = parentWindow->world;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        world->viewSize = zoomedViewSize(world->viewSize, dx, dy, viewportWidth, viewportHeight);
+    } else {
+        const ViewCentre centre = pannedCentre(world->viewX, world->viewY, world->viewSize, dx, dy, viewportWidth, viewportHeight);
+        world->viewX = centre.x;
+        world->viewY = centre.y;
+    }
+}
+
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    lastMousePos = event->position().toPoint();
+    if (parentWindow)
+        parentWindow->s_updatecontrols();
+}
+
+void GLWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!parentWindow || !parentWindow->world)
+        return;
+    const QPoint at = event->pos();
+    QMenu menu;
+    QAction* createAction = menu.addAction("Create new object");
+    createAction->setEnabled(!parentWindow->running);
+
+    handleSelection(at.x(), at.y());
+    QAction* deleteAction = nullptr;
+    if (const Body* body = parentWindow->world->getBody(parentWindow->world->selectedId)) {
+        // An '&' in a name is shown, not taken for a shortcut mark.
+        const QString name = QString::fromUtf8(body->name).replace('&', "&&");
+        deleteAction = menu.addAction(QStringLiteral("Delete %1").arg(name));
+        deleteAction->setEnabled(!parentWindow->running);
+    }
+
+    const QPointer<GLWidget> self(this);
+    QAction* chosen = menu.exec(event->globalPos());
+    // The menu ran the event loop; the window may have gone meanwhile.
+    if (!self || !parentWindow || !parentWindow->world)
+        return;
+    World* world = parentWindow->world;
+    if (chosen && chosen == createAction) {
+        parentWindow->s_newbody();
+        if (Body* body = world->getBody(world->selectedId)) {
+            const VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};
+            const PlanePoint p = pointUnderPixel(visible, static_cast<float>(at.x()), static_cast<float>(at.y()),
+                                                 viewportWidth, viewportHeight);
+            body->position.x = p.x;
+            body->position.y = p.y;
+        }
+    } else if (chosen && chosen == deleteAction) {
+        parentWindow->s_deletebody();
+    }
+    parentWindow->s_updatecontrols();
+}
