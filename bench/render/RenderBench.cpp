@@ -6,6 +6,9 @@
 //               made beforehand, with the same widths, stipple and blending
 //               (this ignores the painting order where bodies overlap).
 // Then the time of each pass of the frame, and the frame drawn body by body.
+// Last, a click's pick in a world of 500 bodies and 100,000 trace segments,
+// which draws the whole scene again in selection mode: the first pick in a
+// fresh context (GL builds its selection path then) and the later ones.
 // Run under a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/render/bench_render [--cpu]
 
 // Before any header: Qt's own include of gl.h must already declare glMultiDrawArrays.
@@ -155,6 +158,50 @@ void bareDraw(GLWidget& view, const Primitives& p)
     glMatrixMode(GL_MODELVIEW);
 }
 
+/// Frame and pick times in a context made for them, so the first pick is
+/// the context's first. Leaves no context current.
+void benchPick(MainWindow& window, QSize size)
+{
+    World* world = window.world;
+    bench::fillWorld(world, 500, 100000);
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "no OpenGL context for the pick\n");
+        return;
+    }
+    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    target.bind();
+    bench::BenchView view(nullptr);
+    view.setParentWindow(&window);
+    view.resize(size);
+    view.initialize();
+    view.frame();
+    glFinish();
+
+    // On the selected body: its disc, dot, label and cross-hair are all hit.
+    const Body* selected = world->getBody(world->selectedId);
+    const int x = static_cast<int>((selected->position.x - view.visibleLeft) / (view.visibleRight - view.visibleLeft) * size.width());
+    const int y = static_cast<int>((view.visibleTop - selected->position.y) / (view.visibleTop - view.visibleBottom) * size.height());
+    const double start = bench::nowMs();
+    const int first = view.pickBodyAt(x, y);
+    const double firstMs = bench::nowMs() - start;
+    int later = 0;
+    const std::vector<double> t = bench::bestMs(9, {
+        [&] { view.frame(); },
+        [&] {
+            // Each pick runs after a frame, on its projection, as a click does.
+            later = view.pickBodyAt(x, y);
+        },
+    });
+    std::printf("\npick at (%d, %d) with 500 bodies, 100000 segments: frame %.2f, first pick %.2f, later picks %.2f "
+                "(found %s)\n",
+                x, y, t[0], firstMs, t[1], first == world->selectedId && later == first ? "the selected body" : "another body");
+    target.release();
+    context.doneCurrent();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,5 +275,6 @@ int main(int argc, char** argv)
         }
     target.release();
     context.doneCurrent();
+    benchPick(window, size);
     return 0;
 }
