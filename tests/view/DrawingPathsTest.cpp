@@ -104,7 +104,8 @@ private:
     /// The grid and the traces as they were drawn before batching: a
     /// glBegin/glEnd per grid line, all segments between one pair.
     void drawGridAndTracesCallByCall();
-    /// The id of the body a click at widget pixel (x, y) selects, 0 for none.
+    /// The id of the body a click at widget pixel (x, y) selects, 0 for
+    /// none: by the view's pick, or by a reference pick (device pixel ratio 1).
     int pick(int x, int y, bool reference);
 
     std::unique_ptr<MainWindow> window;
@@ -198,10 +199,17 @@ void DrawingPathsTest::drawGridAndTracesCallByCall()
 
 int DrawingPathsTest::pick(int x, int y, bool reference)
 {
-    // Selection-mode picking of one pixel, the way the view picks on a click.
     GLWidget* v = view();
     v->makeCurrent();
     v->setupViewport(v->width(), v->height());
+    if (!reference) {
+        // The view's own pick, as a click runs it.
+        const int found = v->pickBodyAt(x, y);
+        v->doneCurrent();
+        return found;
+    }
+    // Selection-mode picking of one pixel over the grid and traces drawn call
+    // by call and the bodies drawn one by one.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLuint buffer[512];
@@ -216,12 +224,8 @@ int DrawingPathsTest::pick(int x, int y, bool reference)
     glOrtho(v->visibleLeft, v->visibleRight, v->visibleBottom, v->visibleTop, v->zNear, v->zFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (reference) {
-        drawGridAndTracesCallByCall();
-        v->drawBodiesOneByOne(GL_SELECT);
-    } else {
-        v->renderScene(GL_SELECT);
-    }
+    drawGridAndTracesCallByCall();
+    v->drawBodiesOneByOne(GL_SELECT);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
