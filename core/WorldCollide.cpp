@@ -32,6 +32,53 @@ bool inContact(const Body* a, const Body* b)
     return t >= 0.0 && t <= 1.0;
 }
 
+
+struct MergedVolume {
+    double radius;
+    // The volumes of A, B and the merger, all in one unit (possibly scaled):
+    // the weights of the colour mix.
+    double shareA, shareB, shareMerged;
+};
+
+// The radius whose cube is the sum of the cubes of ra and rb. When the cubes of
+// finite radii overflow, the sum is taken in units of the larger radius and the
+// result scaled back, so a merger of huge bodies stays finite.
+MergedVolume mergedVolume(double ra, double rb)
+{
+    const double ra3 = ra * ra * ra;
+    const double rb3 = rb * rb * rb;
+    const double rn = std::pow(ra3 + rb3, 1.0 / 3.0);
+    const double rn3 = rn * rn * rn;
+    const bool overflow = std::isinf(ra3) || std::isinf(rb3) || std::isinf(rn3);
+    if (!overflow || !std::isfinite(ra) || !std::isfinite(rb))
+        return {rn, ra3, rb3, rn3};
+    const double unit = std::fmax(std::fabs(ra), std::fabs(rb));
+    const double sa = ra / unit;
+    const double sb = rb / unit;
+    const double sa3 = sa * sa * sa;
+    const double sb3 = sb * sb * sb;
+    const double sn = std::pow(sa3 + sb3, 1.0 / 3.0);
+    return {sn * unit, sa3, sb3, sn * sn * sn};
+}
+
+bool isFinite(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// (p * wp + q * wq) / total, total being wp + wq; when that overflows although
+// the positions are finite, the weights are taken in units of the larger one.
+Vector weightedMean(const Vector& p, double wp, const Vector& q, double wq, double total)
+{
+    const Vector mean = divideUnlessZero(p * wp + q * wq, total);
+    if (isFinite(mean) || !isFinite(p) || !isFinite(q))
+        return mean;
+    const double unit = std::fmax(std::fabs(wp), std::fabs(wq));
+    const double sp = wp / unit;
+    const double sq = wq / unit;
+    return divideUnlessZero(p * sp + q * sq, sp + sq);
+}
+
 } // namespace
 
 bool World::collideBodies(bool resolve)
@@ -127,8 +174,8 @@ bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& cont
     return true;
 }
 
-// Merge by conserving mass, volume and momentum; the body nearer the head of the
-// list survives and absorbs the other.
+// Merge by conserving mass, volume, momentum and the centre of mass; the body
+// nearer the head of the list survives and absorbs the other.
 void World::mergeBodies(Body* a, Body* b)
 {
     const double ma = a->mass;
@@ -137,16 +184,18 @@ void World::mergeBodies(Body* a, Body* b)
     const double rb = b->radius;
 
     const double m = ma + mb;
-    const double ra3 = ra * ra * ra;
-    const double rb3 = rb * rb * rb;
-    const double rn = std::pow(ra3 + rb3, 1.0 / 3.0);
-    const double rn3 = rn * rn * rn;
-    a->colorR = static_cast<float>((a->colorR * ra3 + b->colorR * rb3) / rn3);
-    a->colorG = static_cast<float>((a->colorG * ra3 + b->colorG * rb3) / rn3);
-    a->colorB = static_cast<float>((a->colorB * ra3 + b->colorB * rb3) / rn3);
+    const MergedVolume volume = mergedVolume(ra, rb);
+    a->colorR = static_cast<float>((a->colorR * volume.shareA + b->colorR * volume.shareB) / volume.shareMerged);
+    a->colorG = static_cast<float>((a->colorG * volume.shareA + b->colorG * volume.shareB) / volume.shareMerged);
+    a->colorB = static_cast<float>((a->colorB * volume.shareA + b->colorB * volume.shareB) / volume.shareMerged);
+    const double rn = volume.radius;
     a->radius = rn;
     a->velocity = divideUnlessZero(a->velocity * ma + b->velocity * mb, m);
-    a->position = divideUnlessZero(a->position * rn + b->position * rb, rb + rn);
+    // Without a total mass to weigh by, the radii weigh instead.
+    if (m == 0.0 || std::isnan(m))
+        a->position = weightedMean(a->position, rn, b->position, rb, rb + rn);
+    else
+        a->position = weightedMean(a->position, ma, b->position, mb, m);
     a->mass = ma + mb;
 
     char joined[2 * kBodyNameSize];

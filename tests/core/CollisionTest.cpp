@@ -9,9 +9,6 @@
 
 namespace {
 
-// Quoted results of the merge example are rounded to six decimals.
-constexpr double kQuotedDecimals = 1e-6;
-
 // A body at rest at `at` that has not moved since the update began.
 Body* place(World& world, const char* name, Vector at, double radius, double mass = 1.0)
 {
@@ -66,7 +63,7 @@ TEST(Collision, ContactTest)
     }
 }
 
-TEST(Collision, MergeConservesMassVolumeAndMomentum)
+TEST(Collision, MergeConservesMassVolumeMomentumAndCentreOfMass)
 {
     World world;
     Body* a = place(world, "A", Vector(0, 0, 0), 1, 1);
@@ -91,8 +88,9 @@ TEST(Collision, MergeConservesMassVolumeAndMomentum)
     EXPECT_DOUBLE_EQ(merged->radius, std::cbrt(2.0));
     EXPECT_DOUBLE_EQ(merged->velocity.x, -0.5);
     EXPECT_EQ(merged->velocity.y, 0);
-    // Weighted by the merged radius, not the old one: not 0.75.
-    EXPECT_NEAR(merged->position.x, 0.663740, kQuotedDecimals);
+    // The centre of mass stays put: (0 × 1 + 1.5 × 3) / 4. A mean weighted by
+    // the radii (0.663740) would move it, most of all when a star absorbs dust.
+    EXPECT_EQ(merged->position.x, 1.125);
     EXPECT_FLOAT_EQ(merged->colorR, 0.5f);
     EXPECT_FLOAT_EQ(merged->colorG, 0.0f);
     EXPECT_FLOAT_EQ(merged->colorB, 0.5f);
@@ -164,6 +162,47 @@ TEST(Collision, LightBodiesMergeWithoutLosingTheirMotion)
         EXPECT_DOUBLE_EQ(a->velocity.x, c.velocityX);
         EXPECT_DOUBLE_EQ(a->position.x, c.positionX);
         EXPECT_EQ(a->mass, c.massA + c.massB);
+    }
+}
+
+TEST(Collision, MergersOfExtremeBodiesStayFinite)
+{
+    struct Case {
+        const char* name;
+        double radiusA, massA, radiusB, massB;
+        double positionB; // A rests at 1e10, B this far to its right
+        double radius;    // of the merger
+        float colorR;     // A is red (1, 0, 0), B blue (0, 0, 1)
+        double positionX;
+    };
+    const double cbrt2 = std::pow(2.0, 1.0 / 3.0);
+    const double origin = 1e10;
+    const Case cases[] = {
+        {"star swallows a grain of dust", 1, 1000, 1, 0.001, 1.5, cbrt2, 0.5f,
+         (origin * 1000 + (origin + 1.5) * 0.001) / 1000.001},
+        // The cubes of the radii overflow: the volumes add in units of 1e200.
+        {"two huge bodies", 1e200, 1, 1e200, 1, 1, 1e200 * cbrt2, 0.5f, origin + 0.5},
+        {"huge body swallows a small one", 1e300, 1, 1, 1, 1, 1e300, 1.0f, origin + 0.5},
+        // Just below the overflow the ordinary arithmetic runs, bit for bit.
+        {"largest cubes that add", 4e102, 1, 4e102, 1, 1,
+         std::pow(4e102 * 4e102 * 4e102 + 4e102 * 4e102 * 4e102, 1.0 / 3.0), 0.5f, origin + 0.5},
+        // Mass times position (1e10 × 1e300) overflows: the masses weigh in units of 1e300.
+        {"heavy bodies far out", 1, 1e300, 1, 1e300, 1, cbrt2, 0.5f, origin + 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Body* a = place(world, "A", Vector(origin, 0, 0), c.radiusA, c.massA);
+        Body* b = place(world, "B", a->position + Vector(c.positionB, 0, 0), c.radiusB, c.massB);
+        b->colorR = 0;
+        b->colorB = 1;
+        ASSERT_TRUE(world.collideBodies(true));
+        ASSERT_EQ(world.bodies->getElements(), 1);
+        EXPECT_EQ(a->radius, c.radius);
+        EXPECT_FLOAT_EQ(a->colorR, c.colorR);
+        EXPECT_FLOAT_EQ(a->colorB, 1.0f - c.colorR);
+        EXPECT_DOUBLE_EQ(a->position.x, c.positionX);
+        EXPECT_EQ(a->position.y, 0);
     }
 }
 
