@@ -1,6 +1,10 @@
 #include "PairKernels.h"
 
+#include "Vector.h"
+
 #include <initializer_list>
+
+static_assert(kNearestPair == kVectorEpsilon, "the pair kernels and the object loops must skip the same close pairs");
 
 const PairKernels* portablePairKernels();
 #if defined(ORBITELLE_X86_KERNELS)

@@ -13,6 +13,36 @@
 /// Widest vector any kernel uses, in doubles.
 constexpr int kPairLanes = 8;
 
+/// Centres this close or closer exert no force and hold no potential energy:
+/// the kernels' copy of the vector guard of the object loops (the two are
+/// checked equal where both are visible).
+constexpr double kNearestPair = 1e-6;
+
+// When World gathers, and when it hands a pass to its object loops instead.
+// Each hand-over exists because the flat arrays keep only x and y, or because
+// the loops' order of pairs would show in the result; both paths must give the
+// same bits in every case.
+//
+// All passes: the automatic choice gathers worlds of kFewestGathered bodies or
+//   more (dead ones counted); a forced path gathers at every size. Only bodies
+//   with `alive` set are gathered, except for the potential energy.
+// Step bounds (update): hand over when an alive body has position.z or
+//   velocity.z other than +-0, or when the least time scale is zero (its sign
+//   depends on which pair gave it first). Candidates that are not finite are
+//   passed over on both paths.
+// Gravity: hand over when an alive body has position.z other than +-0 or a
+//   worldForce.z of -0 (the loops' +0 would turn it into +0), and afterwards,
+//   with nothing written, when any summed force is not finite (an infinite
+//   factor times the zero third component is NaN in the loops). Pairs at most
+//   kNearestPair apart, or at a distance that is NaN, are skipped.
+// Potential energy: every body of the list, alive or not; hand over when one has
+//   position.z other than +-0. Pairs at most kNearestPair apart are skipped; a
+//   NaN distance still counts. The kinetic energy always sums over the bodies.
+// Contacts: hand over when an alive body has position.z or lastPosition.z other
+//   than +-0. Merges run on the bodies; when one moves the survivor off the
+//   plane, the object loop resumes with the pair after it. Without `resolve`
+//   the scan ends at the first contact.
+
 /// The pair loops over flat arrays that one instruction set provides.
 struct PairKernels {
     /// Adds the gravity of every pair i < j to ax, ay in the order of the object
@@ -20,7 +50,8 @@ struct PairKernels {
     /// `rows` is scratch of 4 * padded doubles.
     void (*gravity)(int n, int padded, const double* px, const double* py, const double* mass,
         double g, double* ax, double* ay, double* rows);
-    /// Sum over pairs i < j, in row order, of (g * m_i) * m_j / distance.
+    /// Sum over pairs i < j more than kNearestPair apart, in row order, of
+    /// (g * m_i) * m_j / distance.
     double (*potential)(int n, int padded, const double* px, const double* py, const double* mass,
         double g);
     /// The least finite squared distance over squared relative speed, and the

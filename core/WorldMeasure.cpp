@@ -48,7 +48,11 @@ double World::getEnergy() const
         const Body* p = bodyOf(pn);
         for (ListNode* qn = pn->next; qn != nullptr; qn = qn->next) {
             const Body* q = bodyOf(qn);
-            potential += ((gravityConstant * p->mass) * q->mass) / (p->position - q->position).magnitude();
+            const double distance = (p->position - q->position).magnitude();
+            // Pairs too close to pull each other hold no energy either.
+            if (distance <= kVectorEpsilon)
+                continue;
+            potential += ((gravityConstant * p->mass) * q->mass) / distance;
         }
         kinetic += (p->mass * p->velocity) * p->velocity;
     }

@@ -78,12 +78,46 @@ TEST(Measurement, GravityConstantScalesPotential)
     EXPECT_DOUBLE_EQ(world.getEnergy(), -1.25);
 }
 
-TEST(Measurement, CoincidentBodiesHaveUnboundedEnergy)
+TEST(Measurement, PairsTooCloseToPullHoldNoEnergy)
 {
+    struct Case {
+        const char* name;
+        double distance;
+        double energy;
+    };
+    // Two bodies of mass 2 moving at speed 1: kinetic energy 2. Gravity skips
+    // pairs at most 1e-6 apart, so the potential energy does too.
+    const Case cases[] = {
+        {"same place", 0, 2},
+        {"closer than the guard", 5e-7, 2},
+        {"at the guard", 1e-6, 2},
+        {"beyond the guard", 4e-6, 2 - 4 / 4e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        for (double x : {0.0, c.distance}) {
+            Body* b = world.createBody();
+            b->position = Vector(x, 0, 0);
+            b->velocity = Vector(0, 1, 0);
+            b->mass = 2;
+            b->radius = 0;
+        }
+        EXPECT_DOUBLE_EQ(world.getEnergy(), c.energy);
+    }
+}
+
+TEST(Measurement, StepControlSeesFiniteEnergyOfCoincidentBodies)
+{
+    // Point bodies at one place never merge; their energy was once -inf.
     World world;
-    world.createBody();
-    world.createBody();
-    EXPECT_EQ(world.getEnergy(), -std::numeric_limits<double>::infinity());
+    for (int k = 0; k < 2; ++k) {
+        Body* b = world.createBody();
+        b->radius = 0;
+        b->velocity = Vector(k, 0, 0);
+    }
+    world.update();
+    EXPECT_EQ(world.energyAfterUpdate, 0.5);
 }
 
 TEST(Measurement, EveryBodyCountsWhateverItsFlag)
