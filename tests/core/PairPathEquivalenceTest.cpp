@@ -2,12 +2,15 @@
 // worlds stepped on both paths are compared field by field after every update.
 #include "PairPath.h"
 #include "World.h"
+#include "WorldFuzzer.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -22,14 +25,16 @@ public:
     ~PathScope() { setPairPath(PairPath::Automatic); }
 };
 
+// NaN matches NaN: which operand's NaN an instruction passes on, and so its
+// sign, is no result of the program's.
 bool sameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool sameBits(float a, float b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool sameBits(const Vector& a, const Vector& b)
@@ -44,6 +49,8 @@ std::string firstDifference(const World& expected, const World& actual)
         return "elapsedTime";
     if (!sameBits(expected.timeStep, actual.timeStep))
         return "timeStep";
+    if (!sameBits(expected.energyAfterUpdate, actual.energyAfterUpdate))
+        return "energyAfterUpdate";
     if (expected.bodies->getElements() != actual.bodies->getElements())
         return "number of bodies";
     const ListNode* e = expected.bodies->getHead();
@@ -126,6 +133,16 @@ const char* pathName(PairPath path)
         return "AVX-512";
     }
     return "?";
+}
+
+std::string testName(const char* text)
+{
+    std::string name = text;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 void build(World& world, const WorldRecipe& recipe)
@@ -230,14 +247,260 @@ TEST_P(PairPathEquivalence, GivesTheObjectLoopsBitsOnEveryUpdate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, PairPathEquivalence, ::testing::ValuesIn(kRecipes),
-    [](const ::testing::TestParamInfo<WorldRecipe>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+    [](const ::testing::TestParamInfo<WorldRecipe>& info) { return testName(info.param.name); });
+
+// Worlds built to reach each hand-over to the object loops and each guard of
+// the kernels. Every world is checked three ways on every path: a detect-only
+// contact pass, the energy and one gravity pass of the world as built, and then
+// a run of updates.
+struct EdgeWorld {
+    const char* name;
+    std::function<void(World&)> build;
+    int updates;
+};
+
+void PrintTo(const EdgeWorld& edge, std::ostream* out)
+{
+    *out << edge.name;
+}
+
+Body* add(World& world, Vector position, Vector velocity, double mass, double radius)
+{
+    Body* b = world.createBody();
+    b->position = position;
+    b->lastPosition = position;
+    b->velocity = velocity;
+    b->mass = mass;
+    b->radius = radius;
+    return b;
+}
+
+// Heavy, slow bodies on a wide ring: enough of them make the automatic choice
+// gather, and they take part in no event of the pair under test.
+void addBystanders(World& world, int count, int first = 0)
+{
+    for (int k = first; k < first + count; ++k) {
+        const double angle = 0.9 * k + 0.3;
+        add(world, Vector(60 * std::cos(angle), 60 * std::sin(angle), 0), Vector(0.01 * k, -0.02, 0), 5, 0.1);
+    }
+}
+
+const EdgeWorld kEdgeWorlds[] = {
+    // The pair at one place gives a time scale of +0 first and then -0; the
+    // flat minimum would keep -0.
+    {"coincident moving bodies of negative mass",
+     [](World& w) {
+         add(w, Vector(1, 1, 0), Vector(1, 0, 0), -1, 0);
+         add(w, Vector(1, 1, 0), Vector(-1, 0.5, 0), -2, 0);
+         addBystanders(w, 5);
+     },
+     3},
+    // Infinite forces: the object loops' third component becomes NaN.
+    {"masses of 1e300",
+     [](World& w) {
+         for (int k = 0; k < 7; ++k)
+             add(w, Vector(3 * k, 2 * (k % 3), 0), Vector(0, 0.1 * k, 0), 1e300, 0.01);
+     },
+     2},
+    // Half the guard apart: no force and no energy between them.
+    {"a pair 5e-7 apart",
+     [](World& w) {
+         add(w, Vector(2, 0, 0), Vector(0, 0.1, 0), 1, 0);
+         add(w, Vector(2 + 5e-7, 0, 0), Vector(0, -0.1, 0), 1, 0);
+         addBystanders(w, 5);
+     },
+     3},
+    // Only the third component of their relative speed bounds the step.
+    {"velocity off the plane",
+     [](World& w) {
+         add(w, Vector(0, 0, 0), Vector(0, 0, 3), 1e-6, 0.1);
+         add(w, Vector(0.5, 0, 0), Vector(0, 0, 0), 1e-6, 0.1);
+         addBystanders(w, 6);
+     },
+     3},
+    // A gravity pass adds +0 to the third component of the force on the later
+    // body of each pair, which turns -0 into +0.
+    {"force of -0 off the plane",
+     [](World& w) {
+         addBystanders(w, 6);
+         bodyOf(w.bodies->getTail())->worldForce.z = -0.0;
+     },
+     1},
+    // The dead body would set the step, pull its neighbour and merge with it.
+    {"a dead body among seven",
+     [](World& w) {
+         addBystanders(w, 3);
+         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 0.1);
+         add(w, Vector(0.5, 0, 0), Vector(-40, 0, 0), 100, 0.3)->alive = false;
+         addBystanders(w, 2, 3);
+     },
+     3},
+    // Contacts found only by the swept test, the first in the last vector of
+    // the scan; and a world in which nothing touches.
+    {"swept contacts late in the list",
+     [](World& w) {
+         addBystanders(w, 9);
+         Body* a = add(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
+         a->lastPosition = Vector(-5, 0, 0);
+         add(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
+     },
+     2},
+    // In the plane the path would pass within reach; coming down from above it
+    // does not.
+    {"swept down onto the plane",
+     [](World& w) {
+         addBystanders(w, 9);
+         Body* a = add(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
+         a->lastPosition = Vector(-5, 0, 3);
+         add(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
+     },
+     2},
+    {"nothing touches", [](World& w) { addBystanders(w, 9); }, 2},
+    // The merger of the first pair stays at their centre of mass and then
+    // reaches the third body, which it could not have from where the first
+    // body stood.
+    {"merges in a chain",
+     [](World& w) {
+         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1);
+         add(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 1, 1);
+         add(w, Vector(3.1, 0, 0), Vector(0, 0, 0), 1, 1);
+         addBystanders(w, 4);
+     },
+     2},
+    // A star swallows dust and stays where it was.
+    {"star swallows dust",
+     [](World& w) {
+         add(w, Vector(-2.2, 0, 0), Vector(0, 0, 0), 1, 1);
+         add(w, Vector(0, 0, 0), Vector(0, 0.1, 0), 1000, 1);
+         add(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 0.001, 1);
+         addBystanders(w, 4);
+     },
+     3},
+    // Radii whose cubes overflow.
+    {"huge radii",
+     [](World& w) {
+         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1e200);
+         add(w, Vector(1, 0, 0), Vector(0, 0, 0), 1, 1e200);
+         add(w, Vector(5, 0, 0), Vector(0, 0, 0), 1, 1e300);
+         addBystanders(w, 4);
+     },
+     2},
+    // Coincident point bodies never merge: no force, no energy, a zero step.
+    {"coincident point bodies",
+     [](World& w) {
+         add(w, Vector(3, 4, 0), Vector(1, 0, 0), 2, 0);
+         add(w, Vector(3, 4, 0), Vector(0, 1, 0), 3, 0);
+         addBystanders(w, 5);
+     },
+     3},
+};
+
+// Runs `step` on a world of each path and on one of the object loops and
+// reports where they part.
+void expectSameOnEveryPath(const std::function<void(World&)>& build,
+    const std::function<std::string(World&)>& step)
+{
+    for (PairPath path : availablePaths()) {
+        SCOPED_TRACE(pathName(path));
+        World reference;
+        World gathered;
+        build(reference);
+        build(gathered);
+        std::string expected;
+        std::string actual;
+        {
+            PathScope scope(PairPath::ObjectLoops);
+            expected = step(reference);
         }
-        return name;
-    });
+        {
+            PathScope scope(path);
+            actual = step(gathered);
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(firstDifference(reference, gathered), "");
+    }
+}
+
+std::string bitsOf(double x)
+{
+    if (std::isnan(x))
+        return "nan";
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+}
+
+class EdgeWorlds : public ::testing::TestWithParam<EdgeWorld> {};
+
+TEST_P(EdgeWorlds, GiveTheObjectLoopsBits)
+{
+    const EdgeWorld& edge = GetParam();
+    {
+        SCOPED_TRACE("detect-only contact pass");
+        expectSameOnEveryPath(edge.build, [](World& w) { return std::to_string(w.collideBodies(false)); });
+    }
+    {
+        SCOPED_TRACE("energy and gravity");
+        expectSameOnEveryPath(edge.build, [](World& w) {
+            const std::string energy = bitsOf(w.getEnergy());
+            w.gravityBodies();
+            return energy;
+        });
+    }
+    for (PairPath path : availablePaths()) {
+        SCOPED_TRACE(pathName(path));
+        World reference;
+        World gathered;
+        edge.build(reference);
+        edge.build(gathered);
+        for (int update = 0; update < edge.updates; ++update) {
+            {
+                PathScope scope(PairPath::ObjectLoops);
+                reference.update();
+            }
+            {
+                PathScope scope(path);
+                gathered.update();
+            }
+            ASSERT_EQ(firstDifference(reference, gathered), "") << "after update " << update;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PairPathEquivalence, EdgeWorlds, ::testing::ValuesIn(kEdgeWorlds),
+    [](const ::testing::TestParamInfo<EdgeWorld>& info) { return testName(info.param.name); });
+
+// The fuzz test's worlds, with the user's edits between updates, on every path
+// side by side.
+TEST(PairPathEquivalence, FuzzWorldsGiveTheObjectLoopsBits)
+{
+    const std::vector<PairPath> paths = availablePaths();
+    WorldFuzzer fuzzer(kFuzzSeed);
+    for (int w = 0; w < kFuzzWorlds; ++w) {
+        SCOPED_TRACE("world " + std::to_string(w));
+        // Entry 0 runs the object loops; each world draws from its own copy of
+        // the fuzzer, so equal worlds draw equal edits.
+        std::vector<std::unique_ptr<World>> worlds;
+        std::vector<WorldFuzzer> draws(paths.size() + 1, fuzzer);
+        for (std::size_t k = 0; k <= paths.size(); ++k) {
+            worlds.push_back(std::make_unique<World>());
+            draws[k].populate(*worlds[k]);
+        }
+        for (int u = 0; u < kFuzzUpdatesPerWorld; ++u) {
+            for (std::size_t k = 0; k <= paths.size(); ++k) {
+                PathScope scope(k == 0 ? PairPath::ObjectLoops : paths[k - 1]);
+                worlds[k]->update();
+            }
+            for (std::size_t k = 1; k <= paths.size(); ++k) {
+                ASSERT_EQ(firstDifference(*worlds[0], *worlds[k]), "")
+                    << pathName(paths[k - 1]) << " after update " << u;
+            }
+            for (std::size_t k = 0; k <= paths.size(); ++k)
+                draws[k].editBetweenUpdates(*worlds[k]);
+        }
+        fuzzer = draws[0];
+    }
+}
 
 // Contacts decided by the last bits: touching exactly, a few rounding steps
 // either side of touching, and radii whose squares leave the normal range.
