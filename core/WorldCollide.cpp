@@ -71,7 +71,9 @@ bool isFinite(const Vector& v)
 Vector weightedMean(const Vector& p, double wp, const Vector& q, double wq, double total)
 {
     const Vector mean = divideUnlessZero(p * wp + q * wq, total);
-    if (isFinite(mean) || !isFinite(p) || !isFinite(q))
+    // Finite weights whose total overflows would pull the mean towards 0.
+    const bool totalOverflowed = std::isinf(total) && std::isfinite(wp) && std::isfinite(wq);
+    if ((isFinite(mean) && !totalOverflowed) || !isFinite(p) || !isFinite(q))
         return mean;
     const double unit = std::fmax(std::fabs(wp), std::fabs(wq));
     const double sp = wp / unit;

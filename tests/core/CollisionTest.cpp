@@ -206,6 +206,17 @@ TEST(Collision, MergersOfExtremeBodiesStayFinite)
     }
 }
 
+TEST(Collision, MergerOfMassesWhoseSumOverflowsStaysBetweenThem)
+{
+    // Each mass times its position is finite, but the total mass is not: without
+    // rescaling, the merger would land at the origin.
+    World world;
+    Body* a = place(world, "A", Vector(0.025, 0, 0), 1, 1.5e308);
+    place(world, "B", Vector(0.125, 0, 0), 1, 1.5e308);
+    ASSERT_TRUE(world.collideBodies(true));
+    EXPECT_DOUBLE_EQ(a->position.x, 0.075);
+}
+
 TEST(Collision, JoinedNamesStayBoundedAndUnique)
 {
     World world;
