@@ -41,7 +41,12 @@ public:
     bool drawVector = true;
     Vector lastPosition;
     Vector acceleration;
+    /// Force from outside the world's gravity, a hook for pushes the program
+    /// does not make yet: nothing sets it, so it stays zero. It enters the
+    /// acceleration like worldForce and is cleared with it.
     Vector force;
+    /// The gravity of the other bodies at the current positions: gravityBodies()
+    /// adds to it, and it is cleared before every evaluation.
     Vector worldForce;
     Vector rkVelocity1;
     Vector rkVelocity2;
