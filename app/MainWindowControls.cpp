@@ -93,7 +93,7 @@ void MainWindow::s_updatecontrols()
     energyEdit->setText(shown(world->getEnergy()));
 
     const bool selected = world->getBody(world->selectedId) != nullptr;
-    const bool tracking = world->trackMode > 0;
+    const bool tracking = world->trackMode > World::kTrackFixedPoint;
     const bool editable = !running;
 
     gravityEdit->setEnabled(editable);

@@ -137,6 +137,7 @@ void MainWindow::createDocks()
 
     QWidget* viewContent = new QWidget();
     QFormLayout* viewForm = newForm(viewContent);
+    // In the order of the track modes: an entry's index is World::trackMode.
     trackCombo = newCombo(this, {"Fixed point", "Center of mass", "Selected object"},
                           &MainWindow::s_changedviewtrackmode);
     viewForm->addRow("Track", trackCombo);

@@ -25,7 +25,7 @@ void World::setDefaults()
     viewY = 0.0;
     viewSize = 20.0;
     gridWidth = 1.0;
-    trackMode = 0;
+    trackMode = kTrackFixedPoint;
 }
 
 void World::cleanup()

@@ -97,7 +97,7 @@ void setView(World& world, double g, double speed, double size, double x, double
     world.viewX = x;
     world.viewY = y;
     world.gridWidth = grid;
-    world.trackMode = 0;
+    world.trackMode = World::kTrackFixedPoint;
 }
 
 // Uniform doubles in [0, 1) from a generator whose output the standard fixes,

@@ -5,12 +5,12 @@
 
 void trackCamera(World& world)
 {
-    if (world.trackMode == 1) {
+    if (world.trackMode == World::kTrackCenterOfMass) {
         const Vector c = world.getCenterOfMass();
         world.viewX = c.x;
         world.viewY = c.y;
         world.viewSize = world.getSize();
-    } else if (world.trackMode == 2) {
+    } else if (world.trackMode == World::kTrackSelectedObject) {
         if (const Body* body = world.getBody(world.selectedId)) {
             world.viewX = body->position.x;
             world.viewY = body->position.y;

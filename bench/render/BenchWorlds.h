@@ -98,7 +98,7 @@ inline void fillWorld(World* world, int bodies, int segments)
     world->viewY = 0;
     world->viewSize = 20;
     world->gridWidth = 1;
-    world->trackMode = 0;
+    world->trackMode = World::kTrackFixedPoint;
     const int perBody = bodies > 0 ? segments / bodies : 0;
     int leftOver = segments - perBody * bodies;
     for (int b = 0; b < bodies; ++b) {

@@ -83,19 +83,47 @@ public:
     /// accepted, so a huge or infinite step cannot make an update endless.
     static constexpr int kMaxRefinement = 1024;
 
+    /// Values of trackMode: what the view's camera follows between updates.
+    /// The camera stays where the user put it.
+    static constexpr int kTrackFixedPoint = 0;
+    /// The camera centres on the centre of mass and sizes the view to the world.
+    static constexpr int kTrackCenterOfMass = 1;
+    /// The camera centres on the selected body, while one is, and sizes the
+    /// view to the world.
+    static constexpr int kTrackSelectedObject = 2;
+
+    /// The bodies, each owned by its node, in the order of creation; the pair
+    /// loops and the contact pass visit them in this order. Dead bodies stay
+    /// until deleteBodies().
     LinkedList* bodies = nullptr;
+    /// The HistorySegments of every trace, oldest first.
     LinkedList* traces = nullptr;
+    /// Most segments `traces` keeps; update() drops the oldest beyond it.
     int maxTraceSegments;
+    /// Length of one update's step, chosen afresh by every update() from the
+    /// closest encounters and viewSize; the same before and after it.
     double timeStep;
+    /// G of Newton's law of gravitation.
     double gravityConstant;
+    /// How many update() calls each tick of the window's clock makes.
     double simSpeed;
+    /// Simulated time since the world began: the sum of what the updates advanced.
     double elapsedTime;
+    /// The id the next created body gets; each creation counts it up.
     int nextId;
+    /// The id of the selected body; 0, never a body's id, when none is.
     int selectedId;
+    /// Centre of the view, in world units.
     double viewX;
     double viewY;
+    /// Visible height of the view, in world units; it also bounds the time step,
+    /// so zooming in slows the clock.
     double viewSize;
+    /// Spacing of the background grid; the view raises it to at least
+    /// viewSize / 100 when it draws.
     double gridWidth;
+    /// One of kTrackFixedPoint, kTrackCenterOfMass and kTrackSelectedObject;
+    /// any other value leaves the camera where it is.
     int trackMode;
 
     /// How far the last adaptive step actually advanced the world (a rejected

@@ -219,7 +219,7 @@ private slots:
     {
         window->newBodyAction->trigger();
         window->modified = false;
-        for (int mode : {1, 2}) {
+        for (int mode : {World::kTrackCenterOfMass, World::kTrackSelectedObject}) {
             choose(window->trackCombo, mode);
             QCOMPARE(world()->trackMode, mode);
             for (QLineEdit* edit : {window->viewSizeEdit, window->viewXEdit, window->viewYEdit,

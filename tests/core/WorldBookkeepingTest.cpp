@@ -43,7 +43,7 @@ void expectDefaults(const World& world)
     EXPECT_EQ(world.viewY, 0.0);
     EXPECT_EQ(world.viewSize, 20.0);
     EXPECT_EQ(world.gridWidth, 1.0);
-    EXPECT_EQ(world.trackMode, 0);
+    EXPECT_EQ(world.trackMode, World::kTrackFixedPoint);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST(WorldBookkeeping, CleanupThenSetDefaultsResets)
     world.viewSize = 3;
     world.gravityConstant = 7;
     world.selectedId = 100;
-    world.trackMode = 2;
+    world.trackMode = World::kTrackSelectedObject;
     world.cleanup();
     EXPECT_EQ(world.bodies, nullptr);
     EXPECT_EQ(world.traces, nullptr);

@@ -77,7 +77,7 @@ const volatile std::sig_atomic_t kGo = 0;
 TEST(WorldRun, MakesTheUpdatesOfThePlainLoopWithFramesBetween)
 {
     // Fixed camera, and a tracking one whose view size sets the time step.
-    for (int track : {0, 1}) {
+    for (int track : {World::kTrackFixedPoint, World::kTrackCenterOfMass}) {
         World run, plain;
         fillSystem(run);
         fillSystem(plain);

@@ -129,7 +129,7 @@ void DrawingPathsTest::init()
     w->viewY = 0;
     w->viewSize = 20;
     w->gridWidth = 1;
-    w->trackMode = 0;
+    w->trackMode = World::kTrackFixedPoint;
     w->selectedId = 0;
 }
 

@@ -88,7 +88,7 @@ void GLWidgetTest::init()
     w->viewY = 0;
     w->viewSize = 20;
     w->gridWidth = 1;
-    w->trackMode = 0;
+    w->trackMode = World::kTrackFixedPoint;
     w->selectedId = 0;
 }
 
@@ -176,7 +176,7 @@ void GLWidgetTest::animateDrawsOnlyWhatChanged_data()
     QTest::newRow("traces cleared") << Change([](World* w, Body*) { w->traces->deleteAllNodes(); }) << true;
     QTest::newRow("tracking moves the view") << Change([](World* w, Body* b) {
         w->selectedId = b->id;
-        w->trackMode = 2;
+        w->trackMode = World::kTrackSelectedObject;
         b->position.y += 3;
     }) << true;
 }
@@ -216,11 +216,11 @@ void GLWidgetTest::tracking_data()
     QTest::addColumn<double>("expectedX");
     QTest::addColumn<double>("expectedY");
 
-    QTest::newRow("fixed point") << 0 << 2 << false << 10.0 << -10.0;
-    QTest::newRow("centre of mass") << 1 << 0 << true << 3.0 << 1.5;
-    QTest::newRow("selected object") << 2 << 2 << true << 4.0 << 2.0;
-    QTest::newRow("selected id matches no body") << 2 << -1 << false << 10.0 << -10.0;
-    QTest::newRow("nothing selected") << 2 << 0 << false << 10.0 << -10.0;
+    QTest::newRow("fixed point") << World::kTrackFixedPoint << 2 << false << 10.0 << -10.0;
+    QTest::newRow("centre of mass") << World::kTrackCenterOfMass << 0 << true << 3.0 << 1.5;
+    QTest::newRow("selected object") << World::kTrackSelectedObject << 2 << true << 4.0 << 2.0;
+    QTest::newRow("selected id matches no body") << World::kTrackSelectedObject << -1 << false << 10.0 << -10.0;
+    QTest::newRow("nothing selected") << World::kTrackSelectedObject << 0 << false << 10.0 << -10.0;
     QTest::newRow("unknown mode") << 7 << 2 << false << 10.0 << -10.0;
 }
 
