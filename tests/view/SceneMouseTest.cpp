@@ -124,7 +124,7 @@ void SceneMouseTest::init()
     w->viewY = 0;
     w->viewSize = 10;
     w->gridWidth = 1;
-    w->trackMode = 0;
+    w->trackMode = World::kTrackFixedPoint;
     w->selectedId = 0;
     window->modified = false;
     window->s_updatecontrols();
