@@ -89,6 +89,65 @@ bool gravityGathered(const LinkedList* bodies, double g, const PairKernels& kern
     return true;
 }
 
+// The classic fourth-order Runge-Kutta scheme on x' = v, v' = a(x): slopes
+// k1 at the start, k2 and k3 at two midpoints, k4 at the end, and the step
+// x(dt) = x + (k1 + 2 (k2 + k3) + k4) dt / 6, likewise for v. A stage names the
+// fields of the bodies that hold its slopes.
+struct RungeKuttaStage {
+    Vector Body::*velocity; // slope of x here, set by the stage before
+    Vector Body::*acceleration; // slope of v here, taken from the forces here
+    Vector Body::*nextVelocity; // slope of x at the next point; null on the last stage
+};
+
+constexpr RungeKuttaStage kRungeKutta[4] = {
+    {&Body::rkVelocity1, &Body::rkAcceleration1, &Body::rkVelocity2},
+    {&Body::rkVelocity2, &Body::rkAcceleration2, &Body::rkVelocity3},
+    {&Body::rkVelocity3, &Body::rkAcceleration3, &Body::rkVelocity4},
+    {&Body::rkVelocity4, &Body::rkAcceleration4, nullptr},
+};
+
+// One stage over every body, whose worldForce holds the forces at the stage's
+// point: the acceleration slope, then the body moved from the start by `reach`
+// along this stage's velocity slope to the next stage's point, where the next
+// gravity pass finds the forces (the velocity stays at its start); after the
+// last stage, position and velocity move to the end of the step of length
+// `reach`. The forces are cleared for the next evaluation.
+void rungeKuttaStage(const LinkedList* bodies, const RungeKuttaStage& stage, double reach)
+{
+    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
+        Body* b = bodyOf(node);
+        b->*stage.acceleration = b->getAcceleration();
+        if (stage.nextVelocity != nullptr) {
+            b->*stage.nextVelocity = b->startVelocity + b->*stage.acceleration * reach;
+            b->position = b->startPosition + b->*stage.velocity * reach;
+        } else {
+            b->position = b->startPosition
+                + ((b->rkVelocity1 + 2 * (b->rkVelocity2 + b->rkVelocity3)) + b->rkVelocity4) * reach / 6;
+            b->velocity = b->startVelocity
+                + ((b->rkAcceleration1 + 2 * (b->rkAcceleration2 + b->rkAcceleration3)) + b->rkAcceleration4)
+                    * reach / 6;
+        }
+        b->worldForce.zero();
+    }
+}
+
+// The energy check of the adaptive step compares the energy after one step of
+// T (e1) with that after n steps of T / n (e2). They must agree to this
+// fraction of e1...
+constexpr double kEnergyTolerance = 1e-4;
+// ...unless the short steps are this short already: then the attempt is
+// accepted whatever the energies say, which ends the refinement.
+constexpr double kShortestCheckedStep = 1e-5;
+
+// True when the check rejects the long step. A ratio that is not a number (both
+// energies 0) accepts and an infinite one (e1 = 0 alone) rejects; at the
+// refinement cap every attempt is accepted.
+bool energyCheckRejects(double e1, double e2, double shortStep, int n)
+{
+    const double error = std::fabs(e2 - e1) / std::fabs(e1);
+    return error >= kEnergyTolerance && shortStep >= kShortestCheckedStep && n < World::kMaxRefinement;
+}
+
 } // namespace
 
 void World::update()
@@ -220,39 +279,15 @@ bool World::timeStepBodies()
         b->velocity = b->startVelocity;
     }
 
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        Body* b = bodyOf(node);
-        b->rkAcceleration1 = b->getAcceleration();
-        b->rkVelocity2 = b->startVelocity + b->rkAcceleration1 * half;
-        b->position = b->startPosition + b->rkVelocity1 * half;
-        b->worldForce.zero();
-    }
+    // Classic fourth-order Runge-Kutta, its stage points half a step, half a
+    // step and a whole step from the start.
+    rungeKuttaStage(bodies, kRungeKutta[0], half);
     gravityBodies();
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        Body* b = bodyOf(node);
-        b->rkAcceleration2 = b->getAcceleration();
-        b->rkVelocity3 = b->startVelocity + b->rkAcceleration2 * half;
-        b->position = b->startPosition + b->rkVelocity2 * half;
-        b->worldForce.zero();
-    }
+    rungeKuttaStage(bodies, kRungeKutta[1], half);
     gravityBodies();
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        Body* b = bodyOf(node);
-        b->rkAcceleration3 = b->getAcceleration();
-        b->rkVelocity4 = b->startVelocity + b->rkAcceleration3 * dt;
-        b->position = b->startPosition + b->rkVelocity3 * dt;
-        b->worldForce.zero();
-    }
+    rungeKuttaStage(bodies, kRungeKutta[2], dt);
     gravityBodies();
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        Body* b = bodyOf(node);
-        b->rkAcceleration4 = b->getAcceleration();
-        b->position = b->startPosition
-            + ((b->rkVelocity1 + 2 * (b->rkVelocity2 + b->rkVelocity3)) + b->rkVelocity4) * dt / 6;
-        b->velocity = b->startVelocity
-            + ((b->rkAcceleration1 + 2 * (b->rkAcceleration2 + b->rkAcceleration3)) + b->rkAcceleration4) * dt / 6;
-        b->worldForce.zero();
-    }
+    rungeKuttaStage(bodies, kRungeKutta[3], dt);
     return collideBodies(true);
 }
 
@@ -273,9 +308,10 @@ void World::adaptiveStepBodies(int n)
         timeStepBodies();
     const double e2 = getEnergy();
 
-    const double error = std::fabs(e2 - e1) / std::fabs(e1);
-    const bool rejected = error >= 1e-4 && timeStep >= 1e-5 && n < kMaxRefinement;
-    if (rejected) {
+    if (energyCheckRejects(e1, e2, timeStep, n)) {
+        // Again from the state before this attempt, with its short step as the
+        // step: after k rejections an update of step T advances
+        // advanceAfterRejections(T, k), that is T / 2^(k(k+1)/2).
         bodies = before;
         discardBodies(reference, bodies);
         discardBodies(stepped, bodies);
@@ -297,4 +333,9 @@ void World::getAllAccelerations()
     for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next)
         bodyOf(node)->acceleration = bodyOf(node)->getAcceleration();
     worldForceZeroBodies();
+}
+
+double World::advanceAfterRejections(double step, int rejections)
+{
+    return step / std::ldexp(1.0, rejections * (rejections + 1) / 2);
 }

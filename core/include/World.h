@@ -62,6 +62,11 @@ public:
     /// One step whose length the energy check controls (refined at most
     /// kMaxRefinement short steps deep).
     void adaptiveStepBodies(int n);
+    /// How far an update of step `step` advances the world after the energy
+    /// check rejected `rejections` attempts: each new attempt takes the short
+    /// step of the one before as its step, so step / 2^(k(k+1)/2) after k
+    /// (step / 2, / 8, / 64, ...).
+    static double advanceAfterRejections(double step, int rejections);
     /// Refreshes every body's acceleration at the current positions.
     void getAllAccelerations();
 

@@ -305,7 +305,7 @@ TEST(Stepping, RejectedStepAdvancesClockByTheTimeTaken)
     // The advance is T / 2^(k(k+1)/2) after k rejections.
     bool matches = false;
     for (int k = 1; k <= 10 && !matches; ++k)
-        matches = advanced == full / std::ldexp(1.0, k * (k + 1) / 2);
+        matches = advanced == World::advanceAfterRejections(full, k);
     EXPECT_TRUE(matches) << "advanced " << advanced << " of " << full;
     EXPECT_EQ(world.elapsedTime, advanced);
 
@@ -359,6 +359,7 @@ TEST(Stepping, RefinementIsBounded)
         if (c.reachesCap) {
             EXPECT_EQ(world.timeStepCount, kMaxStepsPerUpdate);
             // Nine rejections: T / 2^(9 * 10 / 2).
+            EXPECT_EQ(world.advancedTime, World::advanceAfterRejections(c.timeStep, 9));
             EXPECT_EQ(world.advancedTime, c.timeStep / std::ldexp(1.0, 45));
         } else {
             EXPECT_LE(world.timeStepCount, kMaxStepsPerUpdate);
