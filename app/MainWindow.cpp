@@ -33,5 +33,13 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // QWidget's destructor would hide the window after `world` is gone, and a
+    // panel field losing the focus then finishes its edit into a slot of this
+    // half-destroyed window. So no slot of ours runs from here on, and the
+    // window is hidden while everything the hiding may touch still lives.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    hide();
     delete world;
+    world = nullptr;
 }
