@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "PanelNumber.h"
 #include "World.h"
 
 #include <QComboBox>
@@ -9,13 +10,22 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
 
 QString shown(double value)
 {
-    return QString::number(value, 'g', 6);
+    return panelNumberText(value);
+}
+
+/// Stores the number in `field` into `target`. Its validator lets only
+/// numbers reach the slots; any other text leaves `target` rather than zero it.
+void storeNumber(const QLineEdit* field, double& target)
+{
+    if (const std::optional<double> value = panelNumber(field->text()))
+        target = *value;
 }
 
 /// `value` truncated toward zero and kept within the slider's range. Clamping
@@ -159,32 +169,32 @@ void editSelected(MainWindow* window, Store store)
 
 void MainWindow::s_changedposx()
 {
-    editSelected(this, [this](Body* b) { b->position.x = posXEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(posXEdit, b->position.x); });
 }
 
 void MainWindow::s_changedposy()
 {
-    editSelected(this, [this](Body* b) { b->position.y = posYEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(posYEdit, b->position.y); });
 }
 
 void MainWindow::s_changedvelx()
 {
-    editSelected(this, [this](Body* b) { b->velocity.x = velXEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(velXEdit, b->velocity.x); });
 }
 
 void MainWindow::s_changedvely()
 {
-    editSelected(this, [this](Body* b) { b->velocity.y = velYEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(velYEdit, b->velocity.y); });
 }
 
 void MainWindow::s_changedmass()
 {
-    editSelected(this, [this](Body* b) { b->mass = massEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(massEdit, b->mass); });
 }
 
 void MainWindow::s_changedradius()
 {
-    editSelected(this, [this](Body* b) { b->radius = radiusEdit->text().toDouble(); });
+    editSelected(this, [this](Body* b) { storeNumber(radiusEdit, b->radius); });
 }
 
 void MainWindow::s_changedcolorr()
@@ -217,7 +227,7 @@ void MainWindow::s_changeddrawoptions()
 void MainWindow::s_changedg()
 {
     modified = true;
-    world->gravityConstant = gravityEdit->text().toDouble();
+    storeNumber(gravityEdit, world->gravityConstant);
     s_updatecontrols();
 }
 
@@ -232,22 +242,22 @@ void MainWindow::s_changedsimspeed()
 // what New and Open ask to save, so they leave `modified` alone.
 void MainWindow::s_changedviewsize()
 {
-    world->viewSize = viewSizeEdit->text().toDouble();
+    storeNumber(viewSizeEdit, world->viewSize);
 }
 
 void MainWindow::s_changedviewx()
 {
-    world->viewX = viewXEdit->text().toDouble();
+    storeNumber(viewXEdit, world->viewX);
 }
 
 void MainWindow::s_changedviewy()
 {
-    world->viewY = viewYEdit->text().toDouble();
+    storeNumber(viewYEdit, world->viewY);
 }
 
 void MainWindow::s_changedgridwidth()
 {
-    world->gridWidth = gridWidthEdit->text().toDouble();
+    storeNumber(gridWidthEdit, world->gridWidth);
 }
 
 void MainWindow::s_changedviewtrackmode()

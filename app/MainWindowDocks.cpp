@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "PanelField.h"
+#include "PanelNumber.h"
+
 #include <QComboBox>
 #include <QDockWidget>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ QFormLayout* newForm(QWidget* content)
 /// A line edit that reports to `slot` once the user finishes an accepted value.
 QLineEdit* newEdit(MainWindow* window, QValidator* validator, Slot slot)
 {
-    QLineEdit* edit = new QLineEdit();
+    QLineEdit* edit = new PanelField();
     if (validator)
         edit->setValidator(validator);
     QObject::connect(edit, &QLineEdit::editingFinished, window, slot);
@@ -38,20 +40,20 @@ QLineEdit* newEdit(MainWindow* window, QValidator* validator, Slot slot)
 
 QLineEdit* newReadOnlyEdit()
 {
-    QLineEdit* edit = new QLineEdit();
+    QLineEdit* edit = new PanelField();
     edit->setReadOnly(true);
     return edit;
 }
 
-QDoubleValidator* unbounded(MainWindow* window)
+QValidator* unbounded(MainWindow* window)
 {
-    return new QDoubleValidator(window);
+    return new PanelNumberValidator(window);
 }
 
 /// Mass, radius, view size and grid width make no sense below zero.
-QDoubleValidator* nonNegative(MainWindow* window)
+QValidator* nonNegative(MainWindow* window)
 {
-    return new QDoubleValidator(0.0, 1e300, 20, window);
+    return new PanelNumberValidator(window, 0.0, 1e300);
 }
 
 QSlider* newSlider(MainWindow* window, int minimum, int maximum, Slot slot)

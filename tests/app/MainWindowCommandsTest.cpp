@@ -275,9 +275,10 @@ private slots:
         QCOMPARE(body->mass, 20.0);
         QCOMPARE(body->radius, 2.5);
 
-        // The field's validator refuses the minus sign as it is typed.
+        // The field's validator refuses a negative mass: it stays, uncommitted.
         typeInto(window->massEdit, "-5");
-        QCOMPARE(body->mass, 5.0);
+        QCOMPARE(body->mass, 20.0);
+        QCOMPARE(window->massEdit->text(), QString("-5"));
 
         typeInto(window->nameEdit, "Red giant");
         QCOMPARE(QString(body->name), QString("Red_giant"));

@@ -4,12 +4,12 @@
 #include "GLWidget.h"
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "PanelNumber.h"
 #include "World.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -374,22 +374,22 @@ private slots:
         QFETCH(EditMember, field);
         QFETCH(bool, nonNegative);
 
-        const auto* v = qobject_cast<const QDoubleValidator*>((window.get()->*field)->validator());
+        const auto* v = qobject_cast<const PanelNumberValidator*>((window.get()->*field)->validator());
         QVERIFY(v);
         QCOMPARE(v->parent(), window.get());
-        const QDoubleValidator defaults;
-        QCOMPARE(v->bottom(), nonNegative ? 0.0 : defaults.bottom());
-        QCOMPARE(v->top(), nonNegative ? 1e300 : defaults.top());
-        QCOMPARE(v->decimals(), nonNegative ? 20 : defaults.decimals());
+        const double infinity = std::numeric_limits<double>::infinity();
+        QCOMPARE(v->bottom(), nonNegative ? 0.0 : -infinity);
+        QCOMPARE(v->top(), nonNegative ? 1e300 : infinity);
 
         const auto check = [v](QString text) {
             int pos = 0;
             return v->validate(text, pos);
         };
-        QCOMPARE(check("-2.5e3"), nonNegative ? QValidator::Invalid : QValidator::Acceptable);
+        // Refused text stays in the field, marked, rather than vanishing.
+        QCOMPARE(check("-2.5e3"), nonNegative ? QValidator::Intermediate : QValidator::Acceptable);
         QCOMPARE(check("1e300"), QValidator::Acceptable);
         QVERIFY(check("2e300") != QValidator::Acceptable || !nonNegative);
-        QCOMPARE(check("abc"), QValidator::Invalid);
+        QCOMPARE(check("abc"), QValidator::Intermediate);
     }
 
     void comboItems_data()
