@@ -98,7 +98,9 @@ inline void fillWorld(World* world, int bodies, int segments)
     world->viewY = 0;
     world->viewSize = 20;
     world->gridWidth = 1;
-    world->trackMode = World::kTrackFixedPoint;
+    // The fixed point, by number: compare.sh builds this file against older
+    // trees, which have no names for the track modes.
+    world->trackMode = 0;
     const int perBody = bodies > 0 ? segments / bodies : 0;
     int leftOver = segments - perBody * bodies;
     for (int b = 0; b < bodies; ++b) {
