@@ -28,7 +28,7 @@ struct Colour {
     float r, g, b;
 };
 
-struct BodySpec {
+struct BodyPlan {
     std::string name;
     Vector position;
     Vector velocity;
@@ -52,19 +52,19 @@ Vector circularVelocity(double gm, double r, double angle)
     return Vector(-speed * std::sin(angle), speed * std::cos(angle), 0.0);
 }
 
-Body* addBody(World& world, const BodySpec& spec)
+Body* addBody(World& world, const BodyPlan& plan)
 {
     Body* body = world.createBody();
-    world.setName(body, spec.name.c_str());
-    body->position = spec.position;
-    body->velocity = spec.velocity;
-    body->mass = spec.mass;
-    body->radius = spec.radius;
-    body->colorR = spec.colour.r;
-    body->colorG = spec.colour.g;
-    body->colorB = spec.colour.b;
-    body->drawTrace = spec.trace;
-    body->drawVector = spec.vector;
+    world.setName(body, plan.name.c_str());
+    body->position = plan.position;
+    body->velocity = plan.velocity;
+    body->mass = plan.mass;
+    body->radius = plan.radius;
+    body->colorR = plan.colour.r;
+    body->colorG = plan.colour.g;
+    body->colorB = plan.colour.b;
+    body->drawTrace = plan.trace;
+    body->drawVector = plan.vector;
     return body;
 }
 
@@ -229,7 +229,7 @@ void trojans(World& world)
 
 // Classical Runge-Kutta with a small fixed step, for setting worlds up from a
 // moment other than their start; independent of the program's own stepping.
-void integrate(std::vector<BodySpec>& bodies, double g, double time, double dt)
+void integrate(std::vector<BodyPlan>& bodies, double g, double time, double dt)
 {
     const std::size_t n = bodies.size();
     auto accelerations = [&](const std::vector<Vector>& x) {
@@ -300,17 +300,17 @@ void slingshot(World& world)
     const double closestSpeed = std::sqrt(farSpeed * farSpeed + 2.0 * g * giant / closest);
     const Vector behind = giantVelocity * (-1.0 / giantVelocity.magnitude());
     const Vector outwards = giantPosition * (1.0 / a);
-    std::vector<BodySpec> bodies = {
+    std::vector<BodyPlan> bodies = {
         {"Sun", Vector(), Vector(), star, 3.0, {1.0f, 0.8f, 0.1f}, false, false},
         {"Giant", giantPosition, giantVelocity, giant, 1.5, {0.8f, 0.5f, 0.3f}, true, true},
         {"Probe", giantPosition + behind * closest, giantVelocity + outwards * closestSpeed, 0.001, 0.3,
             {0.1f, 0.4f, 0.9f}, true, true},
     };
     const double before = 70.0;
-    for (BodySpec& b : bodies)
+    for (BodyPlan& b : bodies)
         b.velocity = b.velocity * -1.0;
     integrate(bodies, g, before, 1e-3);
-    for (BodySpec& b : bodies) {
+    for (BodyPlan& b : bodies) {
         b.velocity = b.velocity * -1.0;
         addBody(world, b);
     }
@@ -386,7 +386,7 @@ std::string markName(int n)
 }
 
 // The gravitational acceleration of every body of `bodies` due to all others.
-std::vector<Vector> pulls(const std::vector<BodySpec>& bodies, double g)
+std::vector<Vector> pulls(const std::vector<BodyPlan>& bodies, double g)
 {
     std::vector<Vector> a(bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -420,7 +420,7 @@ void addCluster(World& world, Random& random, const std::string& prefix, Vector 
     const double star = kClusterStar;
     const double inner = 5.0;
     const double outer = 25.0;
-    std::vector<BodySpec> cluster = {{prefix, Vector(), Vector(), core, 1.0, coreColour, true, false}};
+    std::vector<BodyPlan> cluster = {{prefix, Vector(), Vector(), core, 1.0, coreColour, true, false}};
     // Each ring holds stars in proportion to its radius: the same spacing on all.
     double radiusSum = 0.0;
     for (int k = 0; k < rings; ++k)
@@ -446,7 +446,7 @@ void addCluster(World& world, Random& random, const std::string& prefix, Vector 
         const double speed = std::sqrt(inward * r);
         cluster[i].velocity = Vector(-speed * p.y / r, speed * p.x / r, 0);
     }
-    for (BodySpec& b : cluster) {
+    for (BodyPlan& b : cluster) {
         b.position += centre;
         b.velocity += velocity;
         addBody(world, b);
