@@ -32,7 +32,6 @@ bool inContact(const Body* a, const Body* b)
     return t >= 0.0 && t <= 1.0;
 }
 
-
 struct MergedVolume {
     double radius;
     // The volumes of A, B and the merger, all in one unit (possibly scaled):

@@ -8,6 +8,9 @@
 #include "World.h"
 
 #include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
 
 #include <GL/gl.h>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -29,6 +33,46 @@ public:
     using GLWidget::GLWidget;
     void initialize() { initializeGL(); }
     void frame() { paintGL(); }
+    /// Shows `window`'s world at `size`, in the context current now.
+    void showIn(MainWindow& window, QSize size)
+    {
+        setParentWindow(&window);
+        resize(size);
+        initializeGL();
+    }
+};
+
+/// A context of its own, current, drawing into a framebuffer of `size`: frames
+/// timed there pay for no window and no compositing. Releases both when it goes.
+class OffscreenTarget {
+public:
+    explicit OffscreenTarget(QSize size)
+    {
+        surface.create();
+        if (!context.create() || !context.makeCurrent(&surface))
+            return;
+        target = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        target->bind();
+    }
+    ~OffscreenTarget()
+    {
+        if (!target)
+            return;
+        // Another target may have been made current meanwhile.
+        context.makeCurrent(&surface);
+        target->release();
+        target.reset();
+        context.doneCurrent();
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool ready() const { return target != nullptr; }
+
+private:
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    std::unique_ptr<QOpenGLFramebufferObject> target;
 };
 
 /// The view's size in the program's maximised window on the current screen.

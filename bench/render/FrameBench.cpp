@@ -6,9 +6,6 @@
 #include "BenchWorlds.h"
 #include "GLFormat.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 
 int main(int argc, char** argv)
 {
@@ -18,19 +15,13 @@ int main(int argc, char** argv)
     MainWindow window;
     const QSize size = bench::defaultViewSize(window);
 
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    bench::OffscreenTarget target(size);
+    if (!target.ready()) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
     bench::BenchView view(nullptr);
-    view.setParentWindow(&window);
-    view.resize(size);
-    view.initialize();
+    view.showIn(window, size);
 
     std::printf("%d x %d, %s, milliseconds of %s\n", size.width(), size.height(),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), bench::cpuTime ? "processor time" : "wall clock");
@@ -42,7 +33,5 @@ int main(int argc, char** argv)
             std::printf("%8d %10d %10.2f\n", bodies, segments, frame);
             std::fflush(stdout);
         }
-    target.release();
-    context.doneCurrent();
     return 0;
 }

@@ -164,19 +164,13 @@ void benchPick(MainWindow& window, QSize size)
 {
     World* world = window.world;
     bench::fillWorld(world, 500, 100000);
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    bench::OffscreenTarget target(size);
+    if (!target.ready()) {
         std::fprintf(stderr, "no OpenGL context for the pick\n");
         return;
     }
-    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
     bench::BenchView view(nullptr);
-    view.setParentWindow(&window);
-    view.resize(size);
-    view.initialize();
+    view.showIn(window, size);
     view.frame();
     glFinish();
 
@@ -198,8 +192,6 @@ void benchPick(MainWindow& window, QSize size)
     std::printf("\npick at (%d, %d) with 500 bodies, 100000 segments: frame %.2f, first pick %.2f, later picks %.2f "
                 "(found %s)\n",
                 x, y, t[0], firstMs, t[1], first == world->selectedId && later == first ? "the selected body" : "another body");
-    target.release();
-    context.doneCurrent();
 }
 
 } // namespace
@@ -213,19 +205,13 @@ int main(int argc, char** argv)
     const QSize size = bench::defaultViewSize(window);
     World* world = window.world;
 
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    bench::OffscreenTarget target(size);
+    if (!target.ready()) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
     bench::BenchView view(nullptr);
-    view.setParentWindow(&window);
-    view.resize(size);
-    view.initialize();
+    view.showIn(window, size);
 
     std::printf("%d x %d, %s; best of interleaved rounds, milliseconds of %s\n", size.width(), size.height(),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), bench::cpuTime ? "processor time" : "wall clock");
@@ -273,8 +259,6 @@ int main(int argc, char** argv)
                         t[0], t[1], t[2], t[0] / t[2], t[3], t[4], t[5], t[6], t[7], t[8], view.bodyBatches.batchCount());
             std::fflush(stdout);
         }
-    target.release();
-    context.doneCurrent();
     benchPick(window, size);
     return 0;
 }
