@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Version.h"
 #include "World.h"
 
 #include <QMessageBox>
@@ -147,7 +148,7 @@ void MainWindow::s_cleartraces()
 void MainWindow::about()
 {
     QMessageBox::information(this, "About Orbitelle",
-                             "Version 3.0 by the Orbitelle developers.<p>"
+                             QString("Version %1 by the Orbitelle developers.<p>").arg(kOrbitelleVersion) +
                              "<p>"
                              "For more information visit "
                              "<a href=\"https://orbitelle.example.org/\">orbitelle.example.org</a>.",

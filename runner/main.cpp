@@ -4,6 +4,7 @@
 #include "ProgressBar.h"
 #include "RunOptions.h"
 #include "StopSignals.h"
+#include "Version.h"
 #include "WorldFiles.h"
 #include "WorldRun.h"
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("orbitelle-run");
-    QCoreApplication::setApplicationVersion(ORBITELLE_VERSION);
+    QCoreApplication::setApplicationVersion(kOrbitelleVersion);
 
     RunOptions options;
     QString message;
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
         std::fputs(qUtf8Printable(runHelpText()), stdout);
         return kExitDone;
     case ParseResult::Version:
-        std::printf("orbitelle-run %s\n", ORBITELLE_VERSION);
+        std::printf("orbitelle-run %s\n", kOrbitelleVersion);
         return kExitDone;
     case ParseResult::Error:
         complain(message);

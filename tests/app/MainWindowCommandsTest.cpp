@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -406,6 +407,27 @@ private slots:
         QCOMPARE(window->bodyCombo->count(), 1);
         QCOMPARE(window->storeCombo->count(), 0);
         QCOMPARE(window->gravityEdit->text(), QString("1"));
+    }
+
+    void aboutBoxNamesTheProjectVersion()
+    {
+        // The box is modal: it is read and closed from inside its own event loop.
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            box->accept();
+        });
+        window->aboutAction->trigger();
+        QCOMPARE(title, QString("About Orbitelle"));
+        QVERIFY2(text.startsWith(QString("Version %1 by ").arg(ORBITELLE_PROJECT_VERSION)), qPrintable(text));
+        QCOMPARE(text.count("<p>"), 2);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 };
 

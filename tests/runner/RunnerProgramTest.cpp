@@ -138,6 +138,13 @@ TEST_F(RunnerProgram, BadCommandLinesEndWithCodeTwo)
     EXPECT_TRUE(help.out.contains("Exit codes"));
 }
 
+TEST_F(RunnerProgram, VersionIsTheProjectVersion)
+{
+    const Outcome o = run({"--version"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out.toStdString(), std::string("orbitelle-run ") + ORBITELLE_PROJECT_VERSION + "\n");
+}
+
 TEST_F(RunnerProgram, AFailedOutputOverwritesNothing)
 {
     write(path("end.orbitelle"), "old world\n");
