@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Camera.h"
 #include "Version.h"
 #include "World.h"
 
@@ -108,21 +109,13 @@ void MainWindow::s_panleft()
 
 void MainWindow::s_findcenter()
 {
-    const Vector centre = world->getCenterOfMass();
-    world->viewX = centre.x;
-    world->viewY = centre.y;
-    world->viewSize = world->getSize();
+    frameCenterOfMass(*world);
     s_updatecontrols();
 }
 
 void MainWindow::s_findselected()
 {
-    // The size frames the whole world, so the other bodies stay in sight.
-    if (const Body* body = world->getBody(world->selectedId)) {
-        world->viewX = body->position.x;
-        world->viewY = body->position.y;
-        world->viewSize = world->getSize();
-    }
+    frameSelectedBody(*world);
     s_updatecontrols();
 }
 

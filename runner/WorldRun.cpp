@@ -1,6 +1,6 @@
 #include "WorldRun.h"
 
-#include "CameraTracking.h"
+#include "Camera.h"
 #include "ProgressBar.h"
 #include "World.h"
 

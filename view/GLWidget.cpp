@@ -3,7 +3,7 @@
 #include "GLWidget.h"
 
 #include "BitmapFont.h"
-#include "CameraTracking.h"
+#include "Camera.h"
 #include "MainWindow.h"
 #include "SceneFingerprint.h"
 #include "SceneMath.h"

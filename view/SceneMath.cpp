@@ -20,11 +20,6 @@ bool isProjectable(const VisibleRect& rect)
         && std::isfinite(rect.top) && rect.left != rect.right && rect.bottom != rect.top;
 }
 
-double flooredGridWidth(double gridWidth, double viewSize)
-{
-    return gridWidth < viewSize / 100 ? viewSize / 100 : gridWidth;
-}
-
 std::vector<float> gridLinePositions(float lo, float hi, double g)
 {
     std::vector<float> lines;

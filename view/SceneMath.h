@@ -14,10 +14,6 @@ VisibleRect visibleRectFor(double viewSize, double viewX, double viewY, int w, i
 /// True when glOrtho can use the rectangle: finite edges of non-zero extent.
 bool isProjectable(const VisibleRect& rect);
 
-/// The grid spacing a frame uses: never finer than a hundredth of the visible
-/// height, so no zoom-out makes more than 101 horizontal lines.
-double flooredGridWidth(double gridWidth, double viewSize);
-
 /// More lines than this in one direction means absurd view values; the frame
 /// then goes without a grid rather than drawing them.
 constexpr int kMaxGridLines = 4096;

@@ -2,7 +2,7 @@
 // the view's frames between them, the rows it hands out, and how it stops.
 #include "WorldRun.h"
 
-#include "CameraTracking.h"
+#include "Camera.h"
 #include "ProgressBar.h"
 #include "World.h"
 

@@ -4,6 +4,7 @@
 // llvmpipe here), so any difference is a change of the picture.
 
 #include "BitmapFont.h"
+#include "Camera.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"

@@ -60,26 +60,6 @@ TEST(VisibleRect, OnlyFiniteNonEmptyRectsProject)
     }
 }
 
-TEST(GridWidth, FloorIsAHundredthOfTheHeight)
-{
-    struct Case {
-        const char* name;
-        double gridWidth, viewSize, expected;
-    } cases[] = {
-        {"too fine is raised", 0.01, 20, 0.2},
-        {"coarse enough stays", 1, 20, 1},
-        {"negative is raised", -1, 20, 0.2},
-        {"zero height keeps zero", 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(flooredGridWidth(c.gridWidth, c.viewSize), c.expected);
-    }
-    // Nothing compares below NaN: the value stays and the grid is skipped later.
-    EXPECT_TRUE(std::isnan(flooredGridWidth(kNaN, 20)));
-    EXPECT_DOUBLE_EQ(flooredGridWidth(0.5, kNaN), 0.5);
-}
-
 std::vector<float> evenLines(float first, int count, float step)
 {
     std::vector<float> lines;
