@@ -115,8 +115,10 @@ public:
 
     /// Makes the world file at `path` the document, as "Open" does after its
     /// dialog: stopped, its first snapshot stored, `modified` clear. A file that
-    /// cannot be read gets a warning naming it and the reason, and false; the
-    /// world, the snapshots and the flags stay as they were.
+    /// cannot be read (not a regular file, too large, unreadable) or that is not
+    /// a world file gets a warning naming it and the reason, and false; the
+    /// world, the snapshots and the flags stay as they were. Lines that were not
+    /// understood and values the panel would refuse are told after loading.
     bool openWorldFile(const QString& path);
     /// Opens the world file at `path` as "Open" does, after the same question
     /// when the document may have changed. The Examples entries call it.
@@ -199,6 +201,8 @@ protected:
     virtual bool choosePrinter(QPrinter* printer);
 
 private:
+    /// After a read: the speed the slider would show, truncated as it does.
+    void keepSpeedOnTheSlider();
     /// Asks for a file name and saves; true only when the world was written.
     bool saveWithDialog();
     /// True when the document may be replaced or closed: nothing unsaved, or

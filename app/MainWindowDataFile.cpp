@@ -21,6 +21,11 @@ void MainWindow::readTextStream(QTextStream* stream)
 {
     while (!stream->atEnd())
         parseLine(stream->readLine().toStdString().c_str());
+    keepSpeedOnTheSlider();
+}
+
+void MainWindow::keepSpeedOnTheSlider()
+{
     // A speed the slider cannot show would run that many updates per tick
     // unseen (1e12 is hours); keep what the slider would show.
     const double speed = world->simSpeed;

@@ -2,6 +2,8 @@
 
 #include "TextFile.h"
 #include "World.h"
+#include "WorldFiles.h"
+#include "WorldText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -74,23 +76,29 @@ void MainWindow::s_quit()
 
 bool MainWindow::openWorldFile(const QString& path)
 {
-    // Read whole before anything is reset, so a file that fails leaves the
-    // document as it was.
+    // Read whole and checked before anything is reset, so a file that fails
+    // leaves the document as it was.
     QByteArray content;
-    QString error;
-    if (!readTextFile(path, &content, &error)) {
-        warn(tr("Open Datafile"), tr("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), error));
+    QString message;
+    if (!readWorldFileText(path, &content, &message)) {
+        warn(tr("Open Datafile"), message);
         return false;
     }
     s_new();
-    QTextStream stream(content);
-    stream.setEncoding(QStringConverter::Utf8);
-    readTextStream(&stream);
+    // The bytes as the runner reads them, so both load the same world.
+    WorldTextReport report;
+    readWorldText(*world, std::string_view(content.constData(), static_cast<std::size_t>(content.size())), &report);
+    content.clear();
+    keepSpeedOnTheSlider();
     // Restore goes back to the world as opened.
     s_store();
     s_stop();
     s_updatecontrols();
     modified = false;
+    // Told once the world is there, so the user can look at it while reading.
+    const QString skipped = worldFileReportText(path, report);
+    if (!skipped.isEmpty())
+        warn(tr("Open Datafile"), skipped);
     return true;
 }
 

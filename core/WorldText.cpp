@@ -4,6 +4,7 @@
 #include "World.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -141,19 +142,31 @@ bool startsWith(std::string_view text, std::string_view key)
 
 // --- the lines ---
 
+// What the panel accepts for a field; the file accepts more, and the report
+// names what lies outside.
+enum class PanelRange {
+    Any,         // a flag: every value means on or off
+    Finite,      // any finite number
+    NonNegative, // finite, 0 or more (mass, radius, view size, grid width)
+    Colour,      // 0 to 1, what the slider shows as 0 to 255
+    Speed,       // 1 to 10, the speed slider
+    Track,       // 0, 1 or 2, the track modes
+};
+
 struct WorldField {
     const char* key;
     double World::*real; // null for TRACK
+    PanelRange range;
 };
 
 const WorldField kWorldFields[] = {
-    {"G", &World::gravityConstant},
-    {"SIMSPEED", &World::simSpeed},
-    {"VIEW_SIZE", &World::viewSize},
-    {"VIEW_X", &World::viewX},
-    {"VIEW_Y", &World::viewY},
-    {"GRID_WIDTH", &World::gridWidth},
-    {"TRACK", nullptr},
+    {"G", &World::gravityConstant, PanelRange::Finite},
+    {"SIMSPEED", &World::simSpeed, PanelRange::Speed},
+    {"VIEW_SIZE", &World::viewSize, PanelRange::NonNegative},
+    {"VIEW_X", &World::viewX, PanelRange::Finite},
+    {"VIEW_Y", &World::viewY, PanelRange::Finite},
+    {"GRID_WIDTH", &World::gridWidth, PanelRange::NonNegative},
+    {"TRACK", nullptr, PanelRange::Track},
 };
 
 struct BodyField {
@@ -163,20 +176,56 @@ struct BodyField {
     double Body::*real;
     float Body::*colour;
     bool Body::*flag;
+    PanelRange range;
 };
 
 const BodyField kBodyFields[] = {
-    {"POSITION_X", &Body::position, &Vector::x, nullptr, nullptr, nullptr},
-    {"POSITION_Y", &Body::position, &Vector::y, nullptr, nullptr, nullptr},
-    {"VELOCITY_X", &Body::velocity, &Vector::x, nullptr, nullptr, nullptr},
-    {"VELOCITY_Y", &Body::velocity, &Vector::y, nullptr, nullptr, nullptr},
-    {"COLOR_R", nullptr, nullptr, nullptr, &Body::colorR, nullptr},
-    {"COLOR_G", nullptr, nullptr, nullptr, &Body::colorG, nullptr},
-    {"COLOR_B", nullptr, nullptr, nullptr, &Body::colorB, nullptr},
-    {"MASS", nullptr, nullptr, &Body::mass, nullptr, nullptr},
-    {"RADIUS", nullptr, nullptr, &Body::radius, nullptr, nullptr},
-    {"TRACE", nullptr, nullptr, nullptr, nullptr, &Body::drawTrace},
-    {"VECTOR", nullptr, nullptr, nullptr, nullptr, &Body::drawVector},
+    {"POSITION_X", &Body::position, &Vector::x, nullptr, nullptr, nullptr, PanelRange::Finite},
+    {"POSITION_Y", &Body::position, &Vector::y, nullptr, nullptr, nullptr, PanelRange::Finite},
+    {"VELOCITY_X", &Body::velocity, &Vector::x, nullptr, nullptr, nullptr, PanelRange::Finite},
+    {"VELOCITY_Y", &Body::velocity, &Vector::y, nullptr, nullptr, nullptr, PanelRange::Finite},
+    {"COLOR_R", nullptr, nullptr, nullptr, &Body::colorR, nullptr, PanelRange::Colour},
+    {"COLOR_G", nullptr, nullptr, nullptr, &Body::colorG, nullptr, PanelRange::Colour},
+    {"COLOR_B", nullptr, nullptr, nullptr, &Body::colorB, nullptr, PanelRange::Colour},
+    {"MASS", nullptr, nullptr, &Body::mass, nullptr, nullptr, PanelRange::NonNegative},
+    {"RADIUS", nullptr, nullptr, &Body::radius, nullptr, nullptr, PanelRange::NonNegative},
+    {"TRACE", nullptr, nullptr, nullptr, nullptr, &Body::drawTrace, PanelRange::Any},
+    {"VECTOR", nullptr, nullptr, nullptr, nullptr, &Body::drawVector, PanelRange::Any},
+};
+
+// The panel's own bound on its non-negative fields.
+constexpr double kPanelLargest = 1e300;
+
+/// Why the panel would refuse `value` for a field of `range`; null when it takes it.
+const char* panelRefusal(PanelRange range, double value)
+{
+    switch (range) {
+    case PanelRange::Any:
+        return nullptr;
+    case PanelRange::Finite:
+        return std::isfinite(value) ? nullptr : "not a finite number";
+    case PanelRange::NonNegative:
+        if (!std::isfinite(value))
+            return "not a finite number";
+        if (value < 0)
+            return "below 0";
+        return value > kPanelLargest ? "above 1e300" : nullptr;
+    case PanelRange::Colour:
+        return value >= 0 && value <= 1 ? nullptr : "outside 0 to 1";
+    case PanelRange::Speed:
+        return value >= 1 && value <= 10 ? nullptr : "outside 1 to 10";
+    case PanelRange::Track:
+        return value == 0 || value == 1 || value == 2 ? nullptr : "not 0, 1 or 2";
+    }
+    return nullptr;
+}
+
+/// What one line did: applied or not, and the value a field took with its range.
+struct LineOutcome {
+    bool applied = false;
+    bool noBody = false; // a body line whose name no body holds yet
+    double value = 0;
+    PanelRange range = PanelRange::Any;
 };
 
 void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
@@ -191,23 +240,29 @@ void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
         out += body.*field.flag ? '1' : '0';
 }
 
-bool readWorldField(World& world, const WorldField& field, std::string_view rest)
+bool readWorldField(World* world, const WorldField& field, std::string_view rest, LineOutcome& outcome)
 {
     double value = 0;
     if (!takeReal(rest, value))
         return false;
-    if (field.real != nullptr) {
-        world.*field.real = value;
-        return true;
+    outcome.range = field.range;
+    if (field.real == nullptr) {
+        // Truncated toward zero; what no int can hold does not convert.
+        if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
+            return false;
+        value = static_cast<int>(value);
     }
-    // Truncated toward zero; what no int can hold does not convert.
-    if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
-        return false;
-    world.trackMode = static_cast<int>(value);
+    outcome.value = value;
+    if (world == nullptr)
+        return true;
+    if (field.real != nullptr)
+        world->*field.real = value;
+    else
+        world->trackMode = static_cast<int>(value);
     return true;
 }
 
-bool readBodyField(World& world, const BodyField& field, std::string_view rest)
+bool readBodyField(World* world, const BodyField& field, std::string_view rest, LineOutcome& outcome)
 {
     std::string_view token;
     if (!takeToken(rest, token))
@@ -216,9 +271,15 @@ bool readBodyField(World& world, const BodyField& field, std::string_view rest)
     float colour = 0;
     if (!(field.colour != nullptr ? takeReal(rest, colour) : takeReal(rest, real)))
         return false;
-    Body* body = world.getBody(nameOf(token).c_str());
-    if (body == nullptr)
+    if (world == nullptr)
+        return true; // only asked whether the line has the form of a body line
+    Body* body = world->getBody(nameOf(token).c_str());
+    if (body == nullptr) {
+        outcome.noBody = true;
         return false;
+    }
+    outcome.range = field.range;
+    outcome.value = field.colour != nullptr ? colour : real;
     if (field.vector != nullptr)
         body->*field.vector.*field.component = real;
     else if (field.real != nullptr)
@@ -228,6 +289,92 @@ bool readBodyField(World& world, const BodyField& field, std::string_view rest)
     else
         body->*field.flag = real != 0; // NaN sets it, as any value other than 0
     return true;
+}
+
+/// The rules of the world file applied to one line. Without a world, only
+/// tells whether the line has the form of a world-file line (a body line then
+/// counts whatever its name).
+LineOutcome applyLine(World* world, std::string_view line)
+{
+    LineOutcome outcome;
+    line = line.substr(0, line.find('\0'));
+    for (const WorldField& field : kWorldFields) {
+        if (!startsWith(line, field.key))
+            continue;
+        if (readWorldField(world, field, line.substr(std::strlen(field.key)), outcome)) {
+            outcome.applied = true;
+            return outcome;
+        }
+    }
+    if (startsWith(line, "NAME")) {
+        std::string_view rest = line.substr(4);
+        std::string_view token;
+        if (takeToken(rest, token)) {
+            if (world != nullptr)
+                world->createBody(nameOf(token).c_str());
+            outcome.applied = true;
+            return outcome;
+        }
+    }
+    for (const BodyField& field : kBodyFields) {
+        if (startsWith(line, field.key)) {
+            outcome.applied = readBodyField(world, field, line.substr(std::strlen(field.key)), outcome);
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+bool isCommentOrBlank(std::string_view line)
+{
+    std::string_view rest = line;
+    skipBlanks(rest);
+    return rest.empty() || line.front() == '#';
+}
+
+/// No control byte but the tab: what an editor writes on a line.
+bool isPlainText(std::string_view line)
+{
+    for (const char c : line) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+/// The line as a report quotes it: cut short, control bytes shown as "?".
+std::string quoted(std::string_view line)
+{
+    constexpr std::size_t kLongest = 80;
+    const std::size_t cut = utf8CutLength(line, kLongest);
+    std::string text(line.substr(0, cut));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    if (cut < line.size())
+        text += "...";
+    return text;
+}
+
+/// Calls `each(number, line)` for every line of `text`, numbered from 1, line
+/// ends ("\n" or "\r\n") removed; stops when `each` returns false.
+template <typename Each>
+void forEachLine(std::string_view text, Each each)
+{
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!each(++number, line))
+            return;
+        if (end == std::string_view::npos)
+            return;
+        text.remove_prefix(end + 1);
+    }
 }
 
 } // namespace
@@ -284,39 +431,51 @@ std::string worldText(const World& world)
 
 bool readWorldLine(World& world, std::string_view line)
 {
-    line = line.substr(0, line.find('\0'));
-    for (const WorldField& field : kWorldFields) {
-        if (startsWith(line, field.key) && readWorldField(world, field, line.substr(std::strlen(field.key))))
-            return true;
-    }
-    if (startsWith(line, "NAME")) {
-        std::string_view rest = line.substr(4);
-        std::string_view token;
-        if (takeToken(rest, token)) {
-            world.createBody(nameOf(token).c_str());
-            return true;
-        }
-    }
-    for (const BodyField& field : kBodyFields) {
-        if (startsWith(line, field.key))
-            return readBodyField(world, field, line.substr(std::strlen(field.key)));
-    }
-    return false;
+    return applyLine(&world, line).applied;
 }
 
-std::size_t readWorldText(World& world, std::string_view text)
+std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report)
 {
     std::size_t applied = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (readWorldLine(world, line))
+    forEachLine(text, [&](std::size_t number, std::string_view line) {
+        const LineOutcome outcome = applyLine(&world, line);
+        if (outcome.applied)
             ++applied;
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+        if (report == nullptr)
+            return true;
+        if (outcome.applied) {
+            if (const char* why = panelRefusal(outcome.range, outcome.value)) {
+                if (report->refused++ < WorldTextReport::kQuotedLines)
+                    report->firstRefused.push_back({number, quoted(line), why});
+            }
+        } else if (!isCommentOrBlank(line)) {
+            if (report->notUnderstood++ < WorldTextReport::kQuotedLines)
+                report->firstNotUnderstood.push_back(
+                    {number, quoted(line), outcome.noBody ? "no body of this name above it" : ""});
+        }
+        return true;
+    });
+    if (report != nullptr)
+        report->applied += applied;
     return applied;
+}
+
+bool isWorldText(std::string_view text)
+{
+    bool found = false;
+    bool anyLine = false;
+    forEachLine(text, [&](std::size_t, std::string_view line) {
+        std::string_view rest = line;
+        skipBlanks(rest);
+        if (rest.empty())
+            return true;
+        anyLine = true;
+        // Only lines of text count: a short line of random bytes can begin
+        // with "#" or "G5" by chance, one without control bytes hardly.
+        if (!isPlainText(line))
+            return true;
+        found = line.front() == '#' || applyLine(nullptr, line).applied;
+        return !found;
+    });
+    return found || !anyLine;
 }

@@ -172,6 +172,9 @@ A world that tracks its centre of mass (TRACK 1) has its camera follow the
 world before every update, as the window's view does between two ticks: the
 longest time step is a tenth of a tenth of the view's size.
 
+Lines of WORLD that are not understood, and values that the window's panel
+would refuse (a negative mass), are listed on standard error; the run goes on.
+
 Files are written whole or not at all: a run that fails leaves every file as
 it was. On a terminal a progress bar shows on standard error once a run takes
 longer than a second. Ctrl+C stops the run after the update in progress and
@@ -180,7 +183,8 @@ at once without writing.
 
 Exit codes:
   %1    done
-  %2    the world could not be read
+  %2    the world could not be read: not a regular file (a folder, a pipe,
+       a device), larger than 1 GiB, unreadable, or not a world file
   %3    bad command line
   %4    an output could not be written
   %5    the simulated time does not advance, so --until cannot be reached

@@ -9,6 +9,7 @@
 #include "WorldRun.h"
 
 #include "World.h"
+#include "WorldText.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,10 +32,15 @@ int run(const RunOptions& options)
 {
     World world;
     QString error;
-    if (!readWorldFile(options.world, world, error)) {
-        complain(QString("cannot read the world \"%1\": %2").arg(options.world, error));
+    WorldTextReport report;
+    if (!readWorldFile(options.world, world, &report, &error)) {
+        complain(error);
         return kExitUnreadableWorld;
     }
+    // Told, but the run goes on as the window's would.
+    const QString skipped = worldFileReportText(options.world, report);
+    if (!skipped.isEmpty())
+        complain(skipped);
 
     OutputFile out(options.out);
     if (!out.open(error)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class World;
 
@@ -38,11 +39,37 @@ std::string worldText(const World& world);
 /// Returns true when a rule applied; other lines change nothing.
 bool readWorldLine(World& world, std::string_view line);
 
+/// What a read met beside the lines that applied: lines it did not understand
+/// and values that the panel would refuse, each counted, the first few quoted.
+struct WorldTextReport {
+    struct Line {
+        std::size_t number = 0; ///< from 1
+        std::string text;       ///< cut to 80 bytes, control bytes as "?"
+        std::string reason;     ///< may be empty
+    };
+    static constexpr std::size_t kQuotedLines = 5;
+
+    std::size_t applied = 0;
+    /// Lines no rule applied to; blank lines and "#" comments are not counted.
+    std::size_t notUnderstood = 0;
+    std::vector<Line> firstNotUnderstood;
+    /// Values stored as read that the panel would not take (a negative mass).
+    std::size_t refused = 0;
+    std::vector<Line> firstRefused;
+
+    bool clean() const { return notUnderstood == 0 && refused == 0; }
+};
+
 /// Applies every line of `text` in order with readWorldLine. Lines end with
 /// "\n" or "\r\n". Read into a reset world (fresh, or cleanup() then
 /// setDefaults()), so that what the text leaves out has its default. Returns
-/// the number of lines that applied.
-std::size_t readWorldText(World& world, std::string_view text);
+/// the number of lines that applied; `report`, when given, learns the rest.
+std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report = nullptr);
+
+/// Whether `text` is a world file at all: a line without control bytes that
+/// has the form of a world-file line or is a "#" comment, or no line but blank
+/// ones. Reads no world; random bytes and columns of numbers are not one.
+bool isWorldText(std::string_view text);
 
 /// The shortest text that reads back to `value` exactly.
 std::string realText(double value);

@@ -8,7 +8,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 inline QByteArray contentOf(const QString& path)
 {
@@ -36,3 +42,36 @@ inline void answerNextModal(const std::function<void(QWidget*)>& answer)
     });
     timer->start();
 }
+
+/// Ends the test program with a message when it is still alive after
+/// `seconds`: a read that should be refused at once must fail the test if it
+/// ever blocks (a pipe without writer) or grows without end (/dev/zero),
+/// instead of hanging the whole run.
+class Watchdog {
+public:
+    Watchdog(const char* what, int seconds)
+        : thread([this, what, seconds] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!condition.wait_for(lock, std::chrono::seconds(seconds), [this] { return done; })) {
+                  std::fprintf(stderr, "FAIL: %s took more than %d s\n", what, seconds);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        condition.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+    std::thread thread;
+};

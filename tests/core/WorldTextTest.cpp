@@ -497,3 +497,88 @@ TEST(WorldText, HundredThousandNameLines)
     EXPECT_STREQ(bodies[1]->name, "Twin_");
     EXPECT_STREQ(bodies[count - 1]->name, ("Twin_" + std::to_string(count - 1)).c_str());
 }
+
+TEST(WorldText, ReportQuotesSkippedLinesAndValuesThePanelRefuses)
+{
+    std::string text = "# comment lines and blank lines are understood\n"
+                       "\n"
+                       "G 1\n"
+                       "NAME Rock\n"
+                       "POSITON_X Rock 50\n"   // 5: misspelled key
+                       "VELOCITY_Y Rock abc\n" // 6: not a number
+                       "MASS Rock -5\n"        // 7: the panel takes 0 or more
+                       "RADIUS Ghost 1\n"      // 8: no such body yet
+                       "TRACK 3\n"             // 9: no such track mode
+                       "SIMSPEED 0.5\n"        // 10: below the slider
+                       "COLOR_G Rock nan\n"    // 11: no colour
+                       "VIEW_X inf\n"          // 12: the panel takes finite numbers
+                       "TRACE Rock 7\n";       // a flag: any value is on or off
+    World world;
+    WorldTextReport report;
+    EXPECT_EQ(readWorldText(world, text, &report), 8u);
+    EXPECT_EQ(report.applied, 8u);
+    EXPECT_EQ(world.getBody("Rock")->mass, -5); // kept as read
+    ASSERT_EQ(report.notUnderstood, 3u);
+    ASSERT_EQ(report.firstNotUnderstood.size(), 3u);
+    EXPECT_EQ(report.firstNotUnderstood[0].number, 5u);
+    EXPECT_EQ(report.firstNotUnderstood[0].text, "POSITON_X Rock 50");
+    EXPECT_EQ(report.firstNotUnderstood[1].number, 6u);
+    EXPECT_EQ(report.firstNotUnderstood[2].number, 8u);
+    EXPECT_EQ(report.firstNotUnderstood[2].reason, "no body of this name above it");
+
+    struct Refusal {
+        std::size_t line;
+        const char* reason;
+    };
+    const Refusal expected[] = {{7, "below 0"}, {9, "not 0, 1 or 2"}, {10, "outside 1 to 10"},
+        {11, "outside 0 to 1"}, {12, "not a finite number"}};
+    ASSERT_EQ(report.refused, std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(report.firstRefused[i].number, expected[i].line);
+        EXPECT_EQ(report.firstRefused[i].reason, expected[i].reason);
+    }
+
+    // Counted past the few that are quoted; quotes are short and printable.
+    std::string many = "NAME Rock\n";
+    for (int i = 0; i < 100; ++i)
+        many += "MASS Rock -1\nJUNK\x01" + std::string(200, 'x') + "\n";
+    WorldTextReport counted;
+    World other;
+    readWorldText(other, many, &counted);
+    EXPECT_EQ(counted.notUnderstood, 100u);
+    EXPECT_EQ(counted.refused, 100u);
+    EXPECT_EQ(counted.firstNotUnderstood.size(), WorldTextReport::kQuotedLines);
+    EXPECT_EQ(counted.firstNotUnderstood[0].text, "JUNK?" + std::string(75, 'x') + "...");
+    EXPECT_EQ(counted.firstRefused.size(), WorldTextReport::kQuotedLines);
+}
+
+TEST(WorldText, WhatIsAWorldFileAtAll)
+{
+    std::mt19937_64 random(11);
+    std::string bytes(100000, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    std::string numbers;
+    for (int i = 0; i < 10000; ++i)
+        numbers += std::to_string(i) + " " + std::to_string(i * 0.5) + "\n";
+
+    const struct {
+        const char* name;
+        std::string text;
+        bool world;
+    } cases[] = {
+        {"empty", "", true},
+        {"blank lines", "\n  \n\r\n", true},
+        {"comments only", "# nothing yet\n#G 5\n", true},
+        {"one world line after junk", "hello\nthere\nG 5\n", true},
+        {"a body line whose body is missing", "MASS Nobody 3\n", true},
+        {"junk around a world line", std::string("\x01\x02\n\0\nG 5\n", 9), true},
+        {"a world line with control bytes", std::string("G 5\0\x01\n", 6), false},
+        {"random bytes", bytes, false},
+        {"numbers only", numbers, false},
+        {"prose", "Dear reader,\nGravity is nice.\n", false},
+        {"keys without values", "G\nMASS Rock\nNAME\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWorldText(c.text), c.world) << c.name;
+}

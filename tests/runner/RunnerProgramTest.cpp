@@ -1,5 +1,7 @@
 // orbitelle-run as a user meets it: exit codes, messages, the files it leaves,
 // Ctrl+C, and the progress bar on a terminal.
+#include "HostileFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,14 +54,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
-    static Outcome run(const QStringList& args, QProcess* process = nullptr)
+    static Outcome run(const QStringList& args, QProcess* process = nullptr, int timeoutMs = 120000)
     {
         QProcess local;
         QProcess& p = process ? *process : local;
         p.start(ORBITELLE_RUN, args);
         Outcome o;
-        if (!p.waitForFinished(120000))
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
             return o;
+        }
         o.exitCode = p.exitCode();
         o.status = p.exitStatus();
         o.out = p.readAllStandardOutput();
@@ -122,8 +127,28 @@ TEST_F(RunnerProgram, UnreadableWorldsEndWithCodeOneAndNoFiles)
     for (const QString& input : {path("missing.orbitelle"), path("folder"), QString(":/examples/none")}) {
         const Outcome o = run({input, "--updates", "3", "--out", path("end.orbitelle"), "--csv", path("s.csv")});
         EXPECT_EQ(o.exitCode, 1) << input.toStdString();
-        EXPECT_TRUE(o.err.contains("cannot read the world")) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("Cannot open")) << o.err.toStdString();
         EXPECT_EQ(strayFiles({"orbit.orbitelle"}), QStringList()) << input.toStdString();
+    }
+}
+
+TEST_F(RunnerProgram, HostileWorldsAreRefusedAtOnceOrTold)
+{
+    HostileFiles files;
+    ASSERT_TRUE(files.make()) << files.problem.toStdString();
+    for (const HostileFile& file : files.all) {
+        SCOPED_TRACE(file.name.toStdString());
+        // A read that blocks or never ends is killed and fails here.
+        const Outcome o = run({file.path, "--updates", "0", "--out", path("end.orbitelle")}, nullptr, 5000);
+        ASSERT_EQ(o.status, QProcess::NormalExit);
+        EXPECT_EQ(o.exitCode, file.opens ? 0 : 1) << o.err.toStdString();
+        const QString expected = file.message.isEmpty() ? QString() : "orbitelle-run: " + file.message + "\n";
+        EXPECT_EQ(QString::fromUtf8(o.err), expected);
+        if (file.opens)
+            EXPECT_EQ(QString::fromUtf8(read(path("end.orbitelle"))), file.world);
+        else
+            EXPECT_EQ(strayFiles({"orbit.orbitelle"}), QStringList());
+        QFile::remove(path("end.orbitelle"));
     }
 }
 

@@ -1,0 +1,132 @@
+#pragma once
+
+// What users have handed to Open and to orbitelle-run: things that are not
+// files, files that are not world files, and world files with lines the
+// reader skips or values the panel would refuse. Each with the one message
+// both must give and, when it opens, the world it must give.
+
+#include "World.h"
+#include "WorldText.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <random>
+#include <string>
+
+#include <sys/stat.h>
+
+struct HostileFile {
+    QString name;
+    QString path;
+    bool opens = false;
+    /// The warning (the window) or the complaint (the runner); empty for none.
+    QString message;
+    /// When it opens: the text of the world it gives.
+    QString world;
+};
+Q_DECLARE_METATYPE(HostileFile)
+
+class HostileFiles {
+public:
+    QList<HostileFile> all;
+    QString problem;
+
+    bool make()
+    {
+        if (!dir.isValid())
+            return fail("no temporary folder");
+
+        const QString fifo = dir.filePath("pipe.orbitelle");
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+            return fail("mkfifo failed");
+        refused("a pipe without writer", fifo, "Cannot open " + fifo + ": it is a pipe, not a file.");
+        refused("/dev/zero", "/dev/zero", "Cannot open /dev/zero: it is a device, not a file.");
+        refused("a folder", dir.path(), "Cannot open " + dir.path() + ": it is a folder.");
+
+        // Sparse: a size past the bound costs no disk.
+        const QString huge = dir.filePath("huge.orbitelle");
+        QFile hugeFile(huge);
+        if (!hugeFile.open(QIODevice::WriteOnly) || !hugeFile.write(kWorld) || !hugeFile.resize((qint64(1) << 30) + 1))
+            return fail("cannot make a sparse file");
+        hugeFile.close();
+        refused("a file over 1 GiB", huge, "Cannot open " + huge + ": it is larger than 1 GiB.");
+
+        std::mt19937 random(17);
+        QByteArray bytes(100 * 1000, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        notAWorldFile("random bytes", "random.orbitelle", bytes);
+        QByteArray numbers;
+        for (int i = 0; numbers.size() < 1000 * 1000; ++i)
+            numbers += QByteArray::number(i) + " " + QByteArray::number(random() % 1000 * 0.25) + "\n";
+        notAWorldFile("numbers only", "numbers.orbitelle", numbers);
+        notAWorldFile("lower-case keys", "lower.orbitelle", "g 1\nname Rock\nmass Rock 2\n");
+
+        // kWorld has 12 lines; what is added begins at line 13.
+        opens("comments only", "comments.orbitelle", "# nothing yet\n\n#  G 5\n", "", "");
+        opens("misspelled key", "misspelled.orbitelle", "POSITON_X Rock 50\n",
+            "1 line of %1 was not understood and was skipped:\nline 13: POSITON_X Rock 50", "");
+        opens("not a number", "nan.orbitelle", "VELOCITY_Y Rock abc\nMASS Rock 3\nRADIUS Rocky 1\n",
+            "2 lines of %1 were not understood and were skipped:\nline 13: VELOCITY_Y Rock abc\n"
+            "line 15: RADIUS Rocky 1 (no body of this name above it)",
+            "MASS Rock 3\n");
+        opens("negative mass", "negative.orbitelle", "MASS Rock -5\nCOLOR_R Rock 2\n",
+            "2 values were loaded that the panel would refuse:\nline 13: MASS Rock -5 (below 0)\n"
+            "line 14: COLOR_R Rock 2 (outside 0 to 1)",
+            "MASS Rock -5\nCOLOR_R Rock 2\n");
+        return true;
+    }
+
+private:
+    // A comment, a world section and one body: what the added lines build on.
+    static constexpr const char* kWorld = "# A rock, alone\n"
+                                          "G 2\nSIMSPEED 1\nVIEW_SIZE 30\nVIEW_X 0\nVIEW_Y 0\nGRID_WIDTH 1\nTRACK 0\n\n"
+                                          "NAME Rock\nPOSITION_X Rock 10\nMASS Rock 2\n";
+
+    QTemporaryDir dir;
+
+    bool fail(const char* what)
+    {
+        problem = what;
+        return false;
+    }
+
+    void refused(const char* name, const QString& path, const QString& message)
+    {
+        all.append({name, path, false, message, QString()});
+    }
+
+    void notAWorldFile(const char* name, const char* file, const QByteArray& content)
+    {
+        const QString path = dir.filePath(file);
+        write(path, content);
+        refused(name, path, path + " is not a world file.");
+    }
+
+    /// `added` after kWorld, or alone when `message` and `applied` are empty and
+    /// the name says "only"; `applied` is what of it the world keeps.
+    void opens(const char* name, const char* file, const QByteArray& added, const QString& message,
+               const QByteArray& applied)
+    {
+        const bool alone = QByteArray(name).endsWith("only");
+        const QString path = dir.filePath(file);
+        write(path, alone ? added : kWorld + added);
+        World world;
+        const QByteArray kept = alone ? QByteArray() : kWorld + applied;
+        readWorldText(world, std::string(kept.constData(), static_cast<std::size_t>(kept.size())));
+        all.append({name, path, true, message.contains("%1") ? message.arg(path) : message,
+            QString::fromStdString(worldText(world))});
+    }
+
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+};
