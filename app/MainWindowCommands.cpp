@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Camera.h"
+#include "Clock.h"
 #include "Version.h"
 #include "World.h"
 
@@ -46,9 +47,7 @@ void MainWindow::s_startstop()
 
 void MainWindow::s_updateworld()
 {
-    // A fractional speed rounds up: 2.5 takes three updates per tick.
-    for (int i = 0; world->simSpeed > i; ++i)
-        world->update();
+    clockTick(*world, world->simSpeed);
     modified = true;
 }
 

@@ -1,6 +1,7 @@
 #include "WorldRun.h"
 
 #include "Camera.h"
+#include "Clock.h"
 #include "ProgressBar.h"
 #include "World.h"
 
@@ -38,9 +39,8 @@ RunResult runWorld(World& world, const RunLimits& limits, const RowSink* rows, P
             break;
         }
         const double before = world.elapsedTime;
-        world.update();
+        clockTick(world, 1.0);
         ++result.updatesDone;
-        applyFrameToWorld(world);
         if (limits.byTime && !(world.elapsedTime > before)) {
             result.end = RunEnd::TimeStands;
             progress.finish();

@@ -1,0 +1,328 @@
+#include "Camera.h"
+#include "FuturePaths.h"
+#include "FuturePathsWorker.h"
+#include "World.h"
+#include "WorldText.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// How long a test waits for the worker before it calls it hung.
+constexpr auto kWorkerPatience = std::chrono::seconds(60);
+
+Body* add(World& world, Vector position, Vector velocity, double mass, double radius)
+{
+    Body* body = world.createBody();
+    body->position = position;
+    body->velocity = velocity;
+    body->mass = mass;
+    body->radius = radius;
+    return body;
+}
+
+// A star with a planet and its moon, and a comet that falls into the star.
+void starPlanetMoon(World& world)
+{
+    add(world, Vector(0, 0, 0), Vector(), 1000, 1.0);
+    add(world, Vector(8, 0, 0), Vector(0, 11.2, 0), 10, 0.3);
+    add(world, Vector(8.8, 0, 0), Vector(0, 14.7, 0), 0.01, 0.05);
+    add(world, Vector(-3, 6, 0), Vector(1, -2, 0), 0.1, 0.2);
+}
+
+// Twenty bodies on a turning ring that fall together and merge: enough for the
+// gathered pair kernels, and several merges into bodies that trace and ones that
+// do not.
+void collapsingRing(World& world)
+{
+    for (int i = 0; i < 20; ++i) {
+        const double a = i * 0.314159;
+        Body* body = add(world, Vector(6 * std::cos(a), 6 * std::sin(a), 0),
+            Vector(-2 * std::sin(a) - std::cos(a), 2 * std::cos(a) - std::sin(a), 0), 5 + i % 3, 0.4);
+        body->drawTrace = i % 4 != 3;
+    }
+    // A view this small bounds the step, so a tracking camera, which frames the
+    // whole world, changes the steps from the first update on.
+    world.viewSize = 1.0;
+}
+
+struct Trajectory {
+    std::vector<Vector> positions; // after update 0, 1, ...
+    bool vanished = false;
+};
+
+// The headless runner's loop, written out: the first frame, then updates each
+// followed by the frame the view shows after it.
+std::map<int, Trajectory> runnersLoop(World& world, long long updates)
+{
+    std::map<int, Trajectory> seen;
+    auto record = [&] {
+        for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next)
+            seen[bodyOf(node)->id].positions.push_back(bodyOf(node)->position);
+    };
+    applyFrameToWorld(world);
+    record();
+    for (long long k = 1; k <= updates; ++k) {
+        world.update();
+        applyFrameToWorld(world);
+        for (auto& [id, trajectory] : seen)
+            trajectory.vanished = trajectory.vanished || world.getBody(id) == nullptr;
+        record();
+    }
+    return seen;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void expectPathFollows(const FuturePath& path, const Trajectory& trajectory, long long updates)
+{
+    SCOPED_TRACE("body " + std::to_string(path.bodyId));
+    const long long lastUpdate = static_cast<long long>(trajectory.positions.size()) - 1;
+    EXPECT_EQ(path.merged, trajectory.vanished);
+    EXPECT_EQ(path.lastUpdate, trajectory.vanished ? lastUpdate : updates);
+    ASSERT_FALSE(path.points.empty());
+    for (std::size_t i = 0; i < path.points.size(); ++i) {
+        const long long update = i + 1 == path.points.size() ? path.lastUpdate : static_cast<long long>(i) * path.stride;
+        ASSERT_LE(update, lastUpdate);
+        const Vector& p = trajectory.positions[update];
+        ASSERT_TRUE(sameBits(path.points[i].x, p.x) && sameBits(path.points[i].y, p.y))
+            << "point " << i << " (update " << update << "): " << path.points[i].x << ", " << path.points[i].y
+            << " against " << p.x << ", " << p.y;
+    }
+}
+
+struct PathCase {
+    std::string name;
+    void (*build)(World&);
+    int trackMode;
+    int selectIndex; // body to select, -1 for none
+    long long updates;
+    std::size_t pointBudget;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FuturePathsEqualTheRunner : public testing::TestWithParam<PathCase> {};
+
+} // namespace
+
+TEST_P(FuturePathsEqualTheRunner, AtEveryDrawnPoint)
+{
+    const PathCase& c = GetParam();
+    World world;
+    c.build(world);
+    world.trackMode = c.trackMode;
+    if (c.selectIndex >= 0) {
+        ListNode* node = world.bodies->getHead();
+        for (int i = 0; i < c.selectIndex; ++i)
+            node = node->next;
+        world.selectedId = bodyOf(node)->id;
+    }
+    const std::string before = worldText(world);
+    const int segmentsBefore = world.traces->getElements();
+
+    std::unique_ptr<World> copy = copyForFuture(world);
+    const std::atomic<bool> cancel {false};
+    const FuturePaths future = computeFuturePaths(*copy, c.updates, cancel, c.pointBudget);
+    EXPECT_TRUE(future.complete);
+    EXPECT_EQ(future.updates, c.updates);
+    EXPECT_EQ(copy->traces->getElements(), 0) << "the copy records no traces";
+    EXPECT_EQ(worldText(world), before) << "the world itself does not move";
+    EXPECT_EQ(world.traces->getElements(), segmentsBefore);
+
+    std::vector<int> tracing;
+    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
+        if (bodyOf(node)->drawTrace)
+            tracing.push_back(bodyOf(node)->id);
+    }
+    const int selected = world.selectedId;
+    const std::map<int, Trajectory> expected = runnersLoop(world, c.updates);
+    std::vector<int> pathIds;
+    for (const FuturePath& path : future.paths)
+        pathIds.push_back(path.bodyId);
+    EXPECT_EQ(pathIds, tracing) << "one path per tracing body, in list order";
+    std::size_t merged = 0;
+    std::size_t points = 0;
+    for (const FuturePath& path : future.paths) {
+        ASSERT_EQ(expected.count(path.bodyId), 1u);
+        expectPathFollows(path, expected.at(path.bodyId), c.updates);
+        merged += path.merged;
+        points += path.points.size();
+    }
+    EXPECT_LE(points, std::max(c.pointBudget, kFuturePathMinimumPoints * future.paths.size()) + future.paths.size());
+    if (c.build == collapsingRing && c.updates > 0) {
+        EXPECT_GT(merged, 0u) << "the world was meant to merge";
+        if (selected != 0) {
+            EXPECT_EQ(expected.at(selected).vanished, c.name == "RingSelectionGone")
+                << "the camera was meant to follow the selection throughout, or lose it";
+        }
+    }
+}
+
+namespace {
+
+void starPlanetMoonLong(World& world)
+{
+    starPlanetMoon(world);
+    // A view of 2 keeps the steps short, so thousands of updates stay in orbit.
+    world.viewSize = 2.0;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(FuturePaths, FuturePathsEqualTheRunner,
+    testing::Values(
+        PathCase {"RingFixedCamera", collapsingRing, World::kTrackFixedPoint, -1, 300, kFuturePointBudget},
+        PathCase {"RingCenterOfMass", collapsingRing, World::kTrackCenterOfMass, -1, 300, kFuturePointBudget},
+        PathCase {"RingSelectedBody", collapsingRing, World::kTrackSelectedObject, 4, 300, kFuturePointBudget},
+        PathCase {"RingSelectionGone", collapsingRing, World::kTrackSelectedObject, 19, 300, kFuturePointBudget},
+        PathCase {"PlanetFixedCamera", starPlanetMoon, World::kTrackFixedPoint, -1, 400, kFuturePointBudget},
+        PathCase {"PlanetSelectedMoon", starPlanetMoon, World::kTrackSelectedObject, 2, 400, kFuturePointBudget},
+        // Far more updates than the budget allows points: the paths thin out.
+        PathCase {"ThinnedPaths", starPlanetMoonLong, World::kTrackCenterOfMass, -1, 6000, 4 * 600},
+        PathCase {"NoUpdates", collapsingRing, World::kTrackFixedPoint, -1, 0, kFuturePointBudget}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+TEST(FuturePaths, ThinnedPathsKeepTheirBudget)
+{
+    World world;
+    starPlanetMoonLong(world);
+    std::unique_ptr<World> copy = copyForFuture(world);
+    const std::atomic<bool> cancel {false};
+    const FuturePaths future = computeFuturePaths(*copy, 20000, cancel, 4 * 600);
+    ASSERT_EQ(future.paths.size(), 4u);
+    for (const FuturePath& path : future.paths) {
+        if (path.merged)
+            continue;
+        EXPECT_LE(path.points.size(), 601u);
+        EXPECT_GE(path.points.size(), 300u) << "thinned evenly, not cut short";
+        EXPECT_EQ(path.lastUpdate, 20000);
+        EXPECT_GT(path.stride, 1);
+    }
+}
+
+TEST(FuturePaths, CancelledBeforeTheFirstUpdate)
+{
+    World world;
+    collapsingRing(world);
+    std::unique_ptr<World> copy = copyForFuture(world);
+    const std::atomic<bool> cancel {true};
+    const FuturePaths future = computeFuturePaths(*copy, 1000, cancel);
+    EXPECT_FALSE(future.complete);
+    EXPECT_EQ(copy->elapsedTime, world.elapsedTime);
+}
+
+TEST(FuturePaths, InputsChangeWithWhatTheClockReads)
+{
+    struct Case {
+        const char* name;
+        void (*change)(World&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](World&) {}, false},
+        {"a velocity", [](World& w) { bodyOf(w.bodies->getHead())->velocity.y += 1e-12; }, true},
+        {"a mass", [](World& w) { bodyOf(w.bodies->getHead())->mass = 7; }, true},
+        {"a trace flag", [](World& w) { bodyOf(w.bodies->getHead())->drawTrace = false; }, true},
+        {"the view size", [](World& w) { w.viewSize *= 1.1; }, true},
+        {"the tracking mode", [](World& w) { w.trackMode = World::kTrackCenterOfMass; }, true},
+        {"G", [](World& w) { w.gravityConstant = 2; }, true},
+        {"a new body", [](World& w) { w.createBody(); }, true},
+        {"the selection, camera fixed", [](World& w) { w.selectedId = 101; }, false},
+        {"the view centre, camera fixed", [](World& w) { w.viewX = 5; }, false},
+        {"the selection, camera on it",
+            [](World& w) {
+                w.trackMode = World::kTrackSelectedObject;
+                w.selectedId = 101;
+            },
+            true},
+        {"a NaN position that stays", [](World& w) { bodyOf(w.bodies->getHead())->position.x = NAN; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        starPlanetMoon(world);
+        world.selectedId = 100;
+        if (std::string(c.name) == "the selection, camera on it")
+            world.trackMode = World::kTrackSelectedObject;
+        const FutureInputs before(world, 300);
+        c.change(world);
+        const FutureInputs after(world, 300);
+        EXPECT_EQ(before != after, c.changes);
+        EXPECT_EQ(FutureInputs(world, 300), after) << "the same world gives the same inputs";
+        EXPECT_NE(FutureInputs(world, 301), after) << "the number of updates counts";
+    }
+}
+
+TEST(FuturePathsWorker, FiftyRapidRequestsPublishOnlyTheNewest)
+{
+    std::atomic<int> published {0};
+    FuturePathsWorker worker([&] { ++published; });
+    World world;
+    collapsingRing(world);
+    Body* first = bodyOf(world.bodies->getHead());
+    for (int i = 0; i < 50; ++i) {
+        first->velocity.x = 0.01 * i;
+        EXPECT_TRUE(worker.request(world, 200));
+    }
+    EXPECT_FALSE(worker.request(world, 200)) << "the same inputs again start nothing";
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerPatience;
+    while (!worker.idle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(worker.idle());
+
+    const FuturePathsWorker::Published latest = worker.latest();
+    ASSERT_NE(latest.paths, nullptr);
+    EXPECT_TRUE(latest.current);
+    EXPECT_GE(published.load(), 1);
+    EXPECT_LE(published.load(), 50);
+
+    std::unique_ptr<World> copy = copyForFuture(world);
+    const std::atomic<bool> cancel {false};
+    const FuturePaths expected = computeFuturePaths(*copy, 200, cancel);
+    ASSERT_EQ(latest.paths->paths.size(), expected.paths.size());
+    for (std::size_t i = 0; i < expected.paths.size(); ++i) {
+        const FuturePath& a = latest.paths->paths[i];
+        const FuturePath& b = expected.paths[i];
+        ASSERT_EQ(a.points.size(), b.points.size());
+        EXPECT_EQ(std::memcmp(a.points.data(), b.points.data(), a.points.size() * sizeof(PathPoint)), 0);
+    }
+
+    // A change makes the published paths old until the new ones arrive.
+    first->velocity.x = -1;
+    worker.request(world, 200);
+    worker.cancel();
+    EXPECT_FALSE(worker.latest().current);
+    EXPECT_TRUE(worker.request(world, 200)) << "after a cancel the same inputs compute again";
+}
+
+TEST(FuturePathsWorker, TeardownCancelsALongComputation)
+{
+    World world;
+    collapsingRing(world);
+    for (int i = 0; i < 200; ++i)
+        add(world, Vector(100 + i, 50, 0), Vector(0, 1, 0), 1, 0.1);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        FuturePathsWorker worker;
+        worker.request(world, 100000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(worker.idle());
+    }
+    // 100000 updates of 220 bodies would take minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
