@@ -64,6 +64,8 @@ public:
     QPushButton* storeButton = nullptr;
     QPushButton* restoreButton = nullptr;
     QMenu* fileMenu = nullptr;
+    /// File > Open Recent: the last world files opened or saved, newest first.
+    QMenu* recentMenu = nullptr;
     /// File > Examples: one entry per world file that ships inside the program.
     QMenu* examplesMenu = nullptr;
     QMenu* docksMenu = nullptr;
@@ -123,6 +125,9 @@ public:
     /// Opens the world file at `path` as "Open" does, after the same question
     /// when the document may have changed. The Examples entries call it.
     void openExample(const QString& path);
+    /// The same for an entry of Open Recent; one that no longer opens leaves
+    /// the list.
+    void openRecent(const QString& path);
     /// Writes the world to `path`, replacing a file there only once the new
     /// text is complete. A failure gets a warning naming the file and the
     /// reason, and false. `modified` and the simulation are left alone.
@@ -212,5 +217,11 @@ private:
     // Construction, one concern each (MainWindowMenus.cpp, MainWindowDocks.cpp).
     void createMenus();
     void createExamplesMenu();
+    void createRecentMenu();
+    /// Puts `path` first in Open Recent, here and in the settings.
+    void rememberRecentFile(const QString& path);
+    void forgetRecentFile(const QString& path);
+    void showRecentFiles(const QStringList& recent);
+    QStringList shownRecentFiles() const;
     void createDocks();
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -18,6 +19,15 @@ const char kBeforeNew[] =
 const char kBeforeOpen[] =
     "The document may have changed. Would you like to save it before opening an existing document?";
 const char kBeforeClose[] = "The document may have changed. Would you like to save it before closing?";
+
+/// A typed name without a suffix ("orbit", "orbit.") saves as a world file;
+/// the dialog does the same, so its overwrite question saw this name.
+QString withWorldSuffix(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + "orbitelle" : path + ".orbitelle";
+}
 
 } // namespace
 
@@ -37,6 +47,12 @@ void MainWindow::openExample(const QString& path)
 {
     if (maySetDocumentAside(tr(kBeforeOpen)))
         openWorldFile(path);
+}
+
+void MainWindow::openRecent(const QString& path)
+{
+    if (maySetDocumentAside(tr(kBeforeOpen)) && !openWorldFile(path))
+        forgetRecentFile(path);
 }
 
 void MainWindow::s_new()
@@ -95,6 +111,8 @@ bool MainWindow::openWorldFile(const QString& path)
     s_stop();
     s_updatecontrols();
     modified = false;
+    if (!path.startsWith(QLatin1Char(':')))
+        rememberRecentFile(path);
     // Told once the world is there, so the user can look at it while reading.
     const QString skipped = worldFileReportText(path, report);
     if (!skipped.isEmpty())
@@ -109,12 +127,13 @@ bool MainWindow::saveWorldFile(const QString& path)
         warn(tr("Save Datafile"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
+    rememberRecentFile(path);
     return true;
 }
 
 bool MainWindow::saveWithDialog()
 {
-    const QString path = chooseSaveFileName();
+    const QString path = withWorldSuffix(chooseSaveFileName());
     return !path.isEmpty() && saveWorldFile(path);
 }
 
@@ -149,7 +168,13 @@ QString MainWindow::chooseOpenFileName()
 
 QString MainWindow::chooseSaveFileName()
 {
-    return QFileDialog::getSaveFileName(this, tr("Save Datafile"), tr("./"), QString());
+    QFileDialog dialog(this, tr("Save Datafile"), tr("./"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({tr("World files (*.orbitelle)"), tr("Text files (*.txt)"), tr("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("orbitelle"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QMessageBox::StandardButton MainWindow::askToSave(const QString& text)

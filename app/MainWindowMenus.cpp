@@ -1,6 +1,9 @@
 #include "MainWindow.h"
 
 #include "ExampleWorlds.h"
+#include "Settings.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QKeySequence>
@@ -38,6 +41,50 @@ void MainWindow::createExamplesMenu()
     examplesMenu->setEnabled(!examplesMenu->isEmpty());
 }
 
+void MainWindow::createRecentMenu()
+{
+    recentMenu = fileMenu->addMenu("Open &Recent");
+    showRecentFiles(readRecentFiles());
+}
+
+void MainWindow::showRecentFiles(const QStringList& recent)
+{
+    recentMenu->clear();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        // Numbered for the keyboard; "&" in a name is not a mnemonic.
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace("&", "&&");
+        QAction* action = recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu->setEnabled(!recent.isEmpty());
+}
+
+QStringList MainWindow::shownRecentFiles() const
+{
+    QStringList recent;
+    for (const QAction* action : recentMenu->actions())
+        recent << action->data().toString();
+    return recent;
+}
+
+void MainWindow::rememberRecentFile(const QString& path)
+{
+    const QStringList recent = withRecentFile(shownRecentFiles(), path);
+    writeRecentFiles(recent);
+    showRecentFiles(recent);
+}
+
+void MainWindow::forgetRecentFile(const QString& path)
+{
+    QStringList recent = shownRecentFiles();
+    recent.removeAll(path);
+    writeRecentFiles(recent);
+    showRecentFiles(recent);
+}
+
 void MainWindow::createMenus()
 {
     const auto ctrl = [](int key) { return QKeySequence(Qt::ControlModifier | key); };
@@ -46,6 +93,7 @@ void MainWindow::createMenus()
     fileMenu = menuBar()->addMenu("&File");
     newAction = addEntry(this, fileMenu, "&New", ctrl(Qt::Key_N), &MainWindow::s_maybenew);
     openAction = addEntry(this, fileMenu, "&Open", ctrl(Qt::Key_O), &MainWindow::s_maybeopen);
+    createRecentMenu();
     createExamplesMenu();
     saveAction = addEntry(this, fileMenu, "&Save As...", ctrl(Qt::Key_S), &MainWindow::s_save);
     fileMenu->addSeparator();

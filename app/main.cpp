@@ -1,5 +1,6 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "Settings.h"
 #include "StartFile.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         icon.addFile(QString(":/icons/orbitelle-%1.png").arg(size));
     app->setWindowIcon(icon);
     QGuiApplication::setDesktopFileName("orbitelle");
+    keepSettingsInUserConfig();
     MainWindow* window = new MainWindow();
     QPixmap* pixmap = new QPixmap(":/splash.png");
     if (pixmap->isNull()) {

@@ -154,7 +154,7 @@ private slots:
     void menuEntriesInOrder()
     {
         QCOMPARE(entryTexts(window->fileMenu),
-                 QStringList({"&New", "&Open", "&Examples", "&Save As...", "---", "&Print Image", "&Print Text", "---",
+                 QStringList({"&New", "&Open", "Open &Recent", "&Examples", "&Save As...", "---", "&Print Image", "&Print Text", "---",
                               "&Quit"}));
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QResource>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class ProgramStartTest : public QObject {
@@ -57,6 +58,11 @@ private slots:
     void withSplashTheProgramRuns()
     {
         QProcess program;
+        // Settings of its own, never the user's.
+        QTemporaryDir config;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        program.setProcessEnvironment(environment);
         program.start(ORBITELLE_PROGRAM, {});
         QVERIFY(program.waitForStarted());
         const bool ended = program.waitForFinished(3000);
