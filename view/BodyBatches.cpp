@@ -1,6 +1,7 @@
 #include "BodyBatches.h"
 
 #include "Body.h"
+#include "ClientArrays.h"
 #include "LinkedList.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -20,7 +21,6 @@ constexpr double kMarginPixels = 4;
 /// glBitmap's own rounding of the raster position (GL implementations add it so
 /// that a position a hair below a pixel edge lands on that pixel).
 constexpr float kBitmapEpsilon = 0.0001f;
-constexpr int kCircleVertices = 361;
 
 } // namespace
 
@@ -83,7 +83,7 @@ int BodyBatches::schedule(Kind kind, const Cells& cells, int after)
     return chosen;
 }
 
-void BodyBatches::makeCircle(float px, float py, float pz, float radius)
+void BodyBatches::makeCircle(float px, float py, float pz, float radius, int step)
 {
     // The vertices as the per-body drawing's transform (translate to the
     // centre, scale by the radius, then the projection) leaves them in clip
@@ -93,9 +93,9 @@ void BodyBatches::makeCircle(float px, float py, float pz, float radius)
     const float m00 = p[0] * radius, m11 = p[5] * radius, m22 = p[10] * radius;
     const float sx = p[0] * px, sy = p[5] * py, sz = p[10] * pz;
     const float m03 = sx + p[12], m13 = sy + p[13], m23 = sz + p[14];
-    circle.resize(static_cast<size_t>(kCircleVertices) * 3);
+    circle.resize(static_cast<size_t>(BodyStyle::circleVertexCount(step)) * 3);
     for (size_t i = 0; i < circle.size(); i += 3) {
-        const float* u = &unitCircle[i];
+        const float* u = &unitCircle[i * static_cast<size_t>(step)];
         const float ux = u[0] * m00, uy = u[1] * m11, uz = u[2] * m22;
         circle[i] = ux + m03;
         circle[i + 1] = uy + m13;
@@ -103,14 +103,15 @@ void BodyBatches::makeCircle(float px, float py, float pz, float radius)
     }
 }
 
-void BodyBatches::addCircle(int batchIndex, float r, float g, float b, float alpha)
+void BodyBatches::addCircle(int batchIndex, const float rgba[4])
 {
     Batch& to = batch(batchIndex);
+    const int count = static_cast<int>(circle.size() / 3);
     to.firsts.push_back(static_cast<int>(to.vertices.size() / 3));
-    to.counts.push_back(kCircleVertices);
+    to.counts.push_back(count);
     to.vertices.insert(to.vertices.end(), circle.begin(), circle.end());
-    for (int i = 0; i < kCircleVertices; ++i)
-        to.colours.insert(to.colours.end(), {r, g, b, alpha});
+    for (int i = 0; i < count; ++i)
+        to.colours.insert(to.colours.end(), rgba, rgba + 4);
 }
 
 int BodyBatches::addLabel(const char* name, float x, float y, float z, int after)
@@ -173,42 +174,50 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
 
     for (const ListNode* node = bodies.getHead(); node; node = node->next) {
         const Body* body = bodyOf(node);
-        const float r = body->colorR, g = body->colorG, b = body->colorB;
         const Vector& p = body->position;
         const float px = static_cast<float>(p.x), py = static_cast<float>(p.y), pz = static_cast<float>(p.z);
+        float rgba[4];
         // Each primitive also follows the body's own previous one.
         int last = -1;
 
-        if (body->radius > 0) {
+        if (BodyStyle::draws(*body, Disc, view.selectedId)) {
             const float radius = static_cast<float>(body->radius);
-            makeCircle(px, py, pz, radius);
+            const int step = view.fullCircles ? 1 : BodyStyle::discStep(body->radius, view.bottom, view.top, view.pixelHeight);
+            makeCircle(px, py, pz, radius, step);
             const Cells disc = cellsOfWorld(px - radius, py - radius, px + radius, py + radius, kMarginPixels);
-            last = schedule(Disc, disc, last);
-            addCircle(last, r, g, b, 0.5f);
-            last = schedule(Outline, disc, last);
-            addCircle(last, r, g, b, 1.0f);
-        }
-
-        last = schedule(Dot, cellsOfWorld(px, py, px, py, kMarginPixels), last);
-        batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz});
-        batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1.0f});
-
-        if (body->drawVector) {
-            const Vector ends[2] = {p + body->velocity, p + body->acceleration};
-            for (int i = 0; i < 2; ++i) {
-                const float ex = static_cast<float>(ends[i].x), ey = static_cast<float>(ends[i].y);
-                const float ez = static_cast<float>(ends[i].z);
-                last = schedule(i == 0 ? Velocity : Acceleration, cellsOfWorld(px, py, ex, ey, kMarginPixels), last);
-                batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz, ex, ey, ez});
-                batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1.0f, r, g, b, 1.0f});
+            for (const Kind kind : {Disc, Outline}) {
+                last = schedule(kind, disc, last);
+                BodyStyle::colour(*body, kind, rgba);
+                addCircle(last, rgba);
             }
         }
 
-        if (body->id == view.selectedId) {
+        last = schedule(Dot, cellsOfWorld(px, py, px, py, kMarginPixels), last);
+        BodyStyle::colour(*body, Dot, rgba);
+        batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz});
+        batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
+
+        if (BodyStyle::draws(*body, Velocity, view.selectedId)) {
+            const Vector ends[2] = {p + body->velocity, p + body->acceleration};
+            for (int i = 0; i < 2; ++i) {
+                const Kind kind = i == 0 ? Velocity : Acceleration;
+                const float ex = static_cast<float>(ends[i].x), ey = static_cast<float>(ends[i].y);
+                const float ez = static_cast<float>(ends[i].z);
+                last = schedule(kind, cellsOfWorld(px, py, ex, ey, kMarginPixels), last);
+                BodyStyle::colour(*body, kind, rgba);
+                batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz, ex, ey, ez});
+                for (int end = 0; end < 2; ++end)
+                    batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
+            }
+        }
+
+        if (BodyStyle::draws(*body, CrossHair, view.selectedId)) {
             last = schedule(CrossHair, everywhere, last);
+            BodyStyle::colour(*body, CrossHair, rgba);
             batch(last).vertices.insert(batch(last).vertices.end(),
                                         {view.left, py, 0, view.right, py, 0, px, view.bottom, 0, px, view.top, 0});
-            batch(last).colours.insert(batch(last).colours.end(), {r, g, b, 1, r, g, b, 1, r, g, b, 1, r, g, b, 1});
+            for (int end = 0; end < 4; ++end)
+                batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
         }
 
         addLabel(body->name, px, py, pz, last);
@@ -224,13 +233,10 @@ void BodyBatches::drawCircles(const Batch& b)
     glVertexPointer(3, GL_FLOAT, 0, b.vertices.data());
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, b.colours.data());
-    if (b.kind == Disc) {
-        glMultiDrawArrays(GL_POLYGON, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
-    } else {
-        glLineWidth(3);
-        glMultiDrawArrays(GL_LINE_STRIP, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
-        glLineWidth(1);
-    }
+    BodyStyle::begin(b.kind);
+    glMultiDrawArrays(b.kind == Disc ? GL_POLYGON : GL_LINE_STRIP, b.firsts.data(), b.counts.data(),
+                      static_cast<GLsizei>(b.firsts.size()));
+    BodyStyle::end(b.kind);
     glDisableClientState(GL_COLOR_ARRAY);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -241,27 +247,9 @@ void BodyBatches::drawLines(const Batch& b)
     glVertexPointer(3, GL_FLOAT, 0, b.vertices.data());
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, b.colours.data());
-    const GLsizei count = static_cast<GLsizei>(b.vertices.size() / 3);
-    switch (b.kind) {
-    case Dot:
-        glPointSize(5);
-        glDrawArrays(GL_POINTS, 0, count);
-        break;
-    case Velocity:
-    case Acceleration:
-        glLineWidth(3);
-        if (b.kind == Acceleration)
-            glEnable(GL_LINE_STIPPLE);
-        glDrawArrays(GL_LINES, 0, count);
-        glDisable(GL_LINE_STIPPLE);
-        glLineWidth(1);
-        break;
-    default: // the cross-hair: 1 pixel, solid, not antialiased
-        glDisable(GL_LINE_SMOOTH);
-        glDrawArrays(GL_LINES, 0, count);
-        glEnable(GL_LINE_SMOOTH);
-        break;
-    }
+    BodyStyle::begin(b.kind);
+    glDrawArrays(b.kind == Dot ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(b.vertices.size() / 3));
+    BodyStyle::end(b.kind);
     glDisableClientState(GL_COLOR_ARRAY);
 }
 
@@ -305,11 +293,7 @@ void BodyBatches::draw(unsigned kinds)
 {
     if (used == 0)
         return;
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    // A bound buffer object would turn the pointers below into offsets.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const ClientArrays arrays;
     glEnableClientState(GL_VERTEX_ARRAY);
     for (int i = 0; i < used; ++i) {
         const Batch& b = batch(i);
@@ -322,8 +306,6 @@ void BodyBatches::draw(unsigned kinds)
         else
             drawLines(b);
     }
-    glPopClientAttrib();
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     // Colour arrays leave the current colour undefined; the last body's label was black.
     glColor4f(0, 0, 0, 1);
 }

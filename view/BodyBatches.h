@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BodyStyle.h"
 #include "LabelAtlas.h"
 
 #include <vector>
@@ -18,7 +19,12 @@ class LinkedList;
 /// overlapping bodies gets as many batches as its order needs.
 class BodyBatches {
 public:
-    enum Kind { Disc, Outline, Dot, Velocity, Acceleration, CrossHair, Label, KindCount };
+    /// A batch holds one part of the body style.
+    using Kind = BodyStyle::Part;
+    static constexpr Kind Disc = BodyStyle::Disc, Outline = BodyStyle::Outline, Dot = BodyStyle::Dot,
+                          Velocity = BodyStyle::Velocity, Acceleration = BodyStyle::Acceleration,
+                          CrossHair = BodyStyle::CrossHair, Label = BodyStyle::Label;
+    static constexpr int KindCount = BodyStyle::PartCount;
     /// All kinds; draw() takes a set of them so passes can be timed apart.
     static constexpr unsigned kAllKinds = (1u << KindCount) - 1;
     static constexpr unsigned kLabelKinds = 1u << Label;
@@ -29,9 +35,12 @@ public:
         /// The viewport in device pixels.
         int pixelWidth = 0, pixelHeight = 0;
         int selectedId = 0;
+        /// Every disc through all 361 vertices, whatever its size.
+        bool fullCircles = false;
     };
 
-    /// `unitCircle` holds the disc's 361 vertices (x, y, z each).
+    /// `unitCircle` holds the disc's 361 vertices (x, y, z each); a disc uses
+    /// every BodyStyle::discStep-th of them.
     BodyBatches(const BitmapFont& font, const std::vector<float>& unitCircle) : atlas(font), unitCircle(unitCircle) {}
 
     /// Gathers the bodies of `bodies`, head to tail. Needs the frame's
@@ -78,9 +87,10 @@ private:
     /// follow batch `after` (-1 for none), and marks the cells as covered by it.
     int schedule(Kind kind, const Cells& cells, int after);
     Batch& batch(int index) { return batches[static_cast<size_t>(index)]; }
-    /// Puts the circle of a body into `circle` (clip coordinates).
-    void makeCircle(float px, float py, float pz, float radius);
-    void addCircle(int batchIndex, float r, float g, float b, float alpha);
+    /// Puts the circle of a body into `circle` (clip coordinates), through
+    /// every `step`-th vertex of the unit circle.
+    void makeCircle(float px, float py, float pz, float radius, int step);
+    void addCircle(int batchIndex, const float rgba[4]);
     int addLabel(const char* name, float x, float y, float z, int after);
 
     void drawCircles(const Batch& b);

@@ -3,13 +3,16 @@
 #include "GLWidget.h"
 
 #include "BitmapFont.h"
+#include "BodyStyle.h"
 #include "Camera.h"
+#include "ClientArrays.h"
 #include "MainWindow.h"
 #include "SceneFingerprint.h"
 #include "SceneMath.h"
 #include "World.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 
 #include <GL/gl.h>
@@ -24,16 +27,10 @@ void drawVertices(GLenum mode, const std::vector<float>& xyz)
 {
     if (xyz.empty())
         return;
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    // A bound buffer object would turn the pointer below into an offset.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const ClientArrays arrays;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, xyz.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
-    glPopClientAttrib();
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
 }
 
 } // namespace
@@ -59,6 +56,7 @@ GLWidget::~GLWidget()
     makeCurrent();
     glDeleteLists(circleList, 1);
     bodyBatches.releaseGL();
+    pickTarget.reset();
     doneCurrent();
 }
 
@@ -80,6 +78,7 @@ void GLWidget::initializeGL()
     // A new context (the widget moved to another window) has none of the old
     // one's objects; deleting their names here could hit Qt's own.
     bodyBatches.forgetGL();
+    pickTarget.reset();
     circleList = glGenLists(1);
     glNewList(circleList, GL_COMPILE);
     for (size_t i = 0; i < unitCircle.size(); i += 3)
@@ -194,98 +193,97 @@ void GLWidget::drawBodies()
     view.pixelWidth = viewport[2];
     view.pixelHeight = viewport[3];
     view.selectedId = world->selectedId;
+    view.fullCircles = drawFullCircles;
     bodyBatches.build(*world->bodies, view);
     bodyBatches.draw();
 }
 
-namespace {
-
-void drawDisc(const Body* body, float px, float py, float pz, unsigned int circleList)
-{
-    const float r = body->colorR, g = body->colorG, b = body->colorB;
-    const float radius = static_cast<float>(body->radius);
-    glPushMatrix();
-    glTranslatef(px, py, pz);
-    glPushMatrix();
-    glScalef(radius, radius, radius);
-    glColor4f(r, g, b, 0.5f);
-    glBegin(GL_POLYGON);
-    glCallList(circleList);
-    glEnd();
-    glColor4f(r, g, b, 1.0f);
-    glLineWidth(3);
-    glBegin(GL_LINE_STRIP);
-    glCallList(circleList);
-    glEnd();
-    glLineWidth(1);
-    glPopMatrix();
-    glPopMatrix();
-}
-
-void drawDot(const Body* body, float px, float py, float pz)
-{
-    glPointSize(5);
-    glBegin(GL_POINTS);
-    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
-    glVertex3f(px, py, pz);
-    glEnd();
-}
-
-void drawVectors(const Body* body, float px, float py, float pz)
-{
-    const Vector v = body->position + body->velocity;
-    const Vector a = body->position + body->acceleration;
-    glLineWidth(3);
-    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
-    glBegin(GL_LINES);
-    glVertex3f(px, py, pz);
-    glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
-    glEnd();
-    glEnable(GL_LINE_STIPPLE);
-    glBegin(GL_LINES);
-    glVertex3f(px, py, pz);
-    glVertex3f(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z));
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
-    glLineWidth(1);
-}
-
-void drawCrossHair(const Body* body, float px, float py, const GLWidget& view)
-{
-    glDisable(GL_LINE_SMOOTH);
-    glBegin(GL_LINES);
-    glColor4f(body->colorR, body->colorG, body->colorB, 1.0f);
-    glVertex3f(view.visibleLeft, py, 0);
-    glVertex3f(view.visibleRight, py, 0);
-    glVertex3f(px, view.visibleBottom, 0);
-    glVertex3f(px, view.visibleTop, 0);
-    glEnd();
-    glEnable(GL_LINE_SMOOTH);
-}
-
-} // namespace
-
 void GLWidget::drawBodiesOneByOne(unsigned long mode)
 {
+    drawBodiesOneByOne(mode, false);
+}
+
+void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
+{
+    using namespace BodyStyle;
     const World* world = parentWindow->world;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    unsigned index = 0;
     for (const ListNode* node = world->bodies->getHead(); node; node = node->next) {
-        Body* body = bodyOf(node);
+        const Body* body = bodyOf(node);
+        ++index;
         if (mode == GL_SELECT)
             glLoadName(static_cast<GLuint>(body->id));
         const Vector& p = body->position;
         const float px = static_cast<float>(p.x);
         const float py = static_cast<float>(p.y);
         const float pz = static_cast<float>(p.z);
-        if (body->radius > 0)
-            drawDisc(body, px, py, pz, circleList);
-        drawDot(body, px, py, pz);
-        if (body->drawVector)
-            drawVectors(body, px, py, pz);
-        if (body->id == world->selectedId)
-            drawCrossHair(body, px, py, *this);
-        glColor4f(0, 0, 0, 1);
-        renderBitmapString(px, py, pz, body->name);
+        const Vector ends[2] = {p + body->velocity, p + body->acceleration};
+        for (int part = 0; part < PartCount; ++part) {
+            const Part what = static_cast<Part>(part);
+            if (!draws(*body, what, world->selectedId))
+                continue;
+            if (inIdColours) {
+                glColor4ub(static_cast<GLubyte>(index >> 16), static_cast<GLubyte>(index >> 8),
+                           static_cast<GLubyte>(index), 255);
+            } else {
+                float rgba[4];
+                colour(*body, what, rgba);
+                glColor4fv(rgba);
+            }
+            begin(what);
+            switch (what) {
+            case Disc:
+            case Outline: {
+                const float radius = static_cast<float>(body->radius);
+                glPushMatrix();
+                glTranslatef(px, py, pz);
+                glPushMatrix();
+                glScalef(radius, radius, radius);
+                const int step = drawFullCircles ? 1 : discStep(body->radius, visibleBottom, visibleTop, viewport[3]);
+                glBegin(what == Disc ? GL_POLYGON : GL_LINE_STRIP);
+                if (step == 1) {
+                    glCallList(circleList);
+                } else {
+                    for (int i = 0, n = circleVertexCount(step); i < n; ++i)
+                        glVertex3fv(&unitCircle[static_cast<size_t>(i) * step * 3]);
+                }
+                glEnd();
+                glPopMatrix();
+                glPopMatrix();
+                break;
+            }
+            case Dot:
+                glBegin(GL_POINTS);
+                glVertex3f(px, py, pz);
+                glEnd();
+                break;
+            case Velocity:
+            case Acceleration: {
+                const Vector& e = ends[what == Velocity ? 0 : 1];
+                glBegin(GL_LINES);
+                glVertex3f(px, py, pz);
+                glVertex3f(static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.z));
+                glEnd();
+                break;
+            }
+            case CrossHair:
+                glBegin(GL_LINES);
+                glVertex3f(visibleLeft, py, 0);
+                glVertex3f(visibleRight, py, 0);
+                glVertex3f(px, visibleBottom, 0);
+                glVertex3f(px, visibleTop, 0);
+                glEnd();
+                break;
+            default:
+                renderBitmapString(px, py, pz, const_cast<char*>(body->name));
+                break;
+            }
+            end(what);
+        }
     }
+    glColor4f(0, 0, 0, 1);
 }
 
 std::uint64_t GLWidget::currentFingerprint() const

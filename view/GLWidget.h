@@ -9,10 +9,12 @@
 #include "TraceBatch.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class MainWindow;
 class Body;
+class QOpenGLFramebufferObject;
 
 /// The OpenGL scene view: draws the World of its window (grid, traces, bodies)
 /// and follows the tracking mode. Its timer looks about 30 times a second
@@ -42,14 +44,17 @@ public:
     /// Bodies drawn one after the other, each with its own calls, as picking
     /// needs them; names each body in GL_SELECT mode.
     void drawBodiesOneByOne(unsigned long mode);
+    /// The same; with `inIdColours` every part of the n-th body (from 1) is
+    /// drawn opaque in the colour whose red, green and blue bytes spell n.
+    void drawBodiesOneByOne(unsigned long mode, bool inIdColours);
 
     /// Selects the body drawn topmost at widget pixel (x, y), or none: sets the
     /// World's selectedId. Picks against the last frame's projection, in the
     /// view's own context; nothing is selected before a first frame.
     void handleSelection(int x, int y);
-    /// The id of the body drawn topmost at widget pixel (x, y), 0 for none,
-    /// picked in selection mode in the current context. The scene is drawn
-    /// again with each body under its id; the last frame's viewport and
+    /// The id of the body drawn topmost at widget pixel (x, y), 0 for none: the
+    /// one whose drawing shows in that pixel of the frame, found by drawing the
+    /// bodies again in the current context. The last frame's viewport and
     /// projection must be current.
     int pickBodyAt(int x, int y);
 
@@ -69,6 +74,9 @@ public:
     /// Draws GL_RENDER frames body by body too: the same picture, slower; lets
     /// tests and benchmarks compare the two.
     bool drawBodiesOneByOneAlways = false;
+    /// Draws every disc through all of the unit circle's vertices, as before
+    /// discs followed their size; lets tests and benchmarks compare the two.
+    bool drawFullCircles = false;
     /// Frames drawn, and the optional frame-rate print.
     FrameRate frameRate;
 
@@ -89,6 +97,8 @@ private:
     std::uint64_t currentFingerprint() const;
 
     std::vector<float> gridVertices;
+    /// Where picks draw; made at the first pick in a context, of the frame's size.
+    std::unique_ptr<QOpenGLFramebufferObject> pickTarget;
     std::uint64_t shownFingerprint = 0;
     bool frameShown = false;
 };

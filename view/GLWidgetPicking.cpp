@@ -4,33 +4,23 @@
 #include "SceneMath.h"
 #include "World.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
 #include <GL/gl.h>
-#include <GL/glu.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
-/// Room for 128 hit records of one name each; a pick under more than that
-/// many bodies overflows and finds none.
-constexpr int kSelectBufferWords = 512;
-
-/// The top name of the last of `hits` records in `buffer`, 0 for none. A
-/// record is: name count, minimum depth, maximum depth, the names.
-GLuint lastHitName(const GLuint* buffer, GLint hits)
-{
-    GLuint name = 0;
-    long at = 0;
-    for (GLint i = 0; i < hits; ++i) {
-        if (at + 3 > kSelectBufferWords)
-            break;
-        const long count = buffer[at];
-        if (at + 3 + count > kSelectBufferWords)
-            break;
-        if (count > 0)
-            name = buffer[at + 3 + count - 1];
-        at += 3 + count;
-    }
-    return name;
-}
+/// The least alpha (an antialiased edge's coverage) at which a part changes a
+/// pixel of the frame: below half a step of an 8-bit channel nothing shows.
+constexpr float kLeastShowingCoverage = 0.5f / 255;
 
 } // namespace
 
@@ -55,34 +45,59 @@ int GLWidget::pickBodyAt(int x, int y)
 {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    GLuint buffer[kSelectBufferWords];
-    glSelectBuffer(kSelectBufferWords, buffer);
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
-
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    // The viewport counts device pixels, the pointer widget pixels: the pick
-    // region is the one widget pixel at the pointer, whatever the screen's
-    // pixel ratio, so a click finds the same body on every screen.
+    // The device pixels that make up the widget pixel the pointer is on, in
+    // GL's bottom-up rows, cut to the viewport.
     const double ratio = devicePixelRatioF();
-    gluPickMatrix(x * ratio, viewport[3] - y * ratio, ratio, ratio, viewport);
-    glOrtho(visibleLeft, visibleRight, visibleBottom, visibleTop, zNear, zFar);
+    const int x0 = std::max(0, static_cast<int>(std::floor(x * ratio)));
+    const int x1 = std::min(viewport[2], static_cast<int>(std::ceil((x + 1) * ratio)));
+    const int y0 = std::max(0, viewport[3] - static_cast<int>(std::ceil((y + 1) * ratio)));
+    const int y1 = std::min(viewport[3], viewport[3] - static_cast<int>(std::floor(y * ratio)));
+    if (x0 >= x1 || y0 >= y1 || !parentWindow->world->bodies)
+        return 0;
+
+    // The bodies drawn again as the frame draws them, pixel for pixel, each in
+    // a colour that names it, into a target of the frame's size of which only
+    // the pointer's pixels are touched: a click finds the body whose drawing
+    // shows there, whatever its parts' widths and sizes.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
+    const QSize size(viewport[2], viewport[3]);
+    if (!pickTarget || pickTarget->size() != size)
+        pickTarget = std::make_unique<QOpenGLFramebufferObject>(size);
+    pickTarget->bind();
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    // Antialiasing leaves a fringe's coverage in alpha; coverage this small
+    // changes no 8-bit channel of the frame, so that pixel does not show the body.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, kLeastShowingCoverage);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-
-    renderScene(GL_SELECT);
-
+    drawBodiesOneByOne(GL_RENDER, true);
     glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glFlush();
-    // Records come in drawing order, so the last is the body painted on top;
-    // an overflowed buffer reports a negative count and finds nothing.
-    const GLint hits = glRenderMode(GL_RENDER);
-    return static_cast<int>(lastHitName(buffer, hits));
+    std::vector<GLubyte> rgba(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
+
+    // Bodies are drawn in list order, so the highest number among the pixels
+    // is the body painted on top of all the others there.
+    unsigned index = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        index = std::max(index, (static_cast<unsigned>(rgba[i]) << 16) | (static_cast<unsigned>(rgba[i + 1]) << 8) | rgba[i + 2]);
+    unsigned at = 0;
+    for (const ListNode* node = parentWindow->world->bodies->getHead(); node; node = node->next)
+        if (++at == index)
+            return bodyOf(node)->id;
+    return 0;
 }

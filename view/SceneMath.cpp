@@ -75,3 +75,19 @@ PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int w
     p.y = visible.bottom + (h - py) / h * (visible.top - visible.bottom);
     return p;
 }
+
+int circleStep(double radiusPixels)
+{
+    static const int divisors[] = {360, 180, 120, 90, 72, 60, 45, 40, 36, 30, 24, 20,
+                                   18,  15,  12,  10, 9,  8,  6,  5,  4,  3,  2};
+    const double r = std::fabs(radiusPixels);
+    if (!std::isfinite(r))
+        return 1;
+    for (int k : divisors) {
+        // A chord across k one-degree steps bows r (1 - cos(k / 2 degrees)) inwards.
+        const double sagitta = r * (1 - std::cos(k * M_PI / 360));
+        if (sagitta <= kCircleSagitta)
+            return k;
+    }
+    return 1;
+}

@@ -46,3 +46,14 @@ struct PlanePoint {
     float x = 0, y = 0;
 };
 PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int width, int height);
+
+/// How many of the unit circle's 360 one-degree steps a disc of `radiusPixels`
+/// (device pixels) strides over between drawn vertices: the largest divisor k
+/// of 360 for which the chord across k steps bows no more than kCircleSagitta
+/// pixels away from the true circle, so fewer vertices draw the same picture.
+/// 1, the full circle, for radii that need it and for values that are not
+/// finite; 360 (a single point) for a radius too small to show a chord.
+int circleStep(double radiusPixels);
+
+/// The most a drawn circle's chord may stray from the true circle, in pixels.
+constexpr double kCircleSagitta = 0.1;

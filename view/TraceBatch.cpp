@@ -1,5 +1,6 @@
 #include "TraceBatch.h"
 
+#include "ClientArrays.h"
 #include "HistorySegment.h"
 #include "LinkedList.h"
 
@@ -44,15 +45,11 @@ void TraceBatch::draw(const LinkedList& traces)
     if (segments == 0)
         return;
 
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    // A bound buffer object would turn the pointer below into an offset.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glInterleavedArrays(GL_C3F_V3F, 0, vertices.data());
-    glDrawArrays(GL_LINES, 0, segments * 2);
-    glPopClientAttrib();
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    {
+        const ClientArrays arrays;
+        glInterleavedArrays(GL_C3F_V3F, 0, vertices.data());
+        glDrawArrays(GL_LINES, 0, segments * 2);
+    }
 
     // A colour array leaves the current colour undefined afterwards.
     const float* last = vertices.data() + (static_cast<std::size_t>(segments) * 2 - 1) * kFloatsPerVertex;

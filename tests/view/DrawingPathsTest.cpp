@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -94,7 +95,11 @@ private slots:
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
     void glyphsAreCutFromTheFontNotReplaced();
-    void pickingFindsTheSameBodies();
+    void levelOfDetailKeepsThePicture_data() { samePixels_data(); }
+    void levelOfDetailKeepsThePicture();
+    void pickingFindsWhatTheFrameShows();
+    void clickOnTheOutermostLitPixel_data();
+    void clickOnTheOutermostLitPixel();
 
 private:
     World* world() { return window->world; }
@@ -108,6 +113,8 @@ private:
     /// The id of the body a click at widget pixel (x, y) selects, 0 for
     /// none: by the view's pick, or by a reference pick (device pixel ratio 1).
     int pick(int x, int y, bool reference);
+    /// Device pixels per world unit of the view.
+    double pixelsPerUnit() { return view()->height() * view()->devicePixelRatioF() / (view()->visibleTop - view()->visibleBottom); }
 
     std::unique_ptr<MainWindow> window;
 };
@@ -263,6 +270,16 @@ void DrawingPathsTest::samePixels_data()
         Body* selected = addBody(w, 0, -2, 0, 0, 0.5f, 0.5f);
         w->selectedId = selected->id;
     });
+    QTest::newRow("radii of 0.5, 2, 8, 40 and 400 pixels") << Scene([](World* w, GLWidget* v) {
+        const double unit = (v->visibleTop - v->visibleBottom) / (v->height() * v->devicePixelRatioF());
+        const double radii[] = {0.5, 2, 8, 40, 400};
+        for (int i = 0; i < 5; ++i) {
+            // Off the pixel grid by odd fractions, so no edge falls on a pixel boundary.
+            Body* b = addBody(w, -7 + 3.1 * i + 0.37 * unit, -2 + 0.9 * i + 0.61 * unit, radii[i] * unit, 0.1f * i, 0.6f, 1 - 0.2f * i);
+            b->drawVector = i % 2 == 0;
+            b->velocity = Vector(1, 0.5, 0);
+        }
+    });
     QTest::newRow("grid with axes, traces beneath the bodies") << Scene([](World* w, GLWidget*) {
         w->viewX = 0.3;
         w->viewY = -0.2;
@@ -390,23 +407,135 @@ void DrawingPathsTest::glyphsAreCutFromTheFontNotReplaced()
     QCOMPARE(&font.glyph(U'\u6708'), &font.glyph(U'\u6708'));
 }
 
-void DrawingPathsTest::pickingFindsTheSameBodies()
+void DrawingPathsTest::levelOfDetailKeepsThePicture()
+{
+    QFETCH(Scene, scene);
+    scene(world(), view());
+    view()->drawFullCircles = true;
+    const QImage full = drawFrame(false);
+    view()->drawFullCircles = false;
+    const QImage detailed = drawFrame(false);
+
+    // Each disc's outline, in device pixels with y downwards as the image has it.
+    struct Ring {
+        double x, y, radius;
+    };
+    std::vector<Ring> rings;
+    const double scale = pixelsPerUnit();
+    for (const ListNode* node = world()->bodies->getHead(); node; node = node->next) {
+        const Body* b = bodyOf(node);
+        if (b->radius > 0)
+            rings.push_back({(b->position.x - view()->visibleLeft) * scale, (view()->visibleTop - b->position.y) * scale,
+                             b->radius * std::abs(scale)});
+    }
+    // Half the 3-pixel outline, its antialiased fringe, and the one pixel the
+    // difference may stray beyond it.
+    constexpr double kNearOutline = 1.5 + 1 + 1;
+    // A chord bows at most 0.1 pixel inside the circle, which alone would move
+    // an edge pixel by a tenth of its contrast. The outline's shade changes
+    // more: the full circle's antialiased 3-pixel strip is 360 segments a
+    // fraction of a pixel long, each laying down only part of its coverage, so
+    // a small disc's ring comes out paler than one of longer chords (158 of 255
+    // levels at most in these scenes). An outline missing or moved by a pixel
+    // or more would change its pixels by the whole contrast against what lies
+    // beneath (up to 255) or show far from any outline.
+    constexpr int kMostChange = 170;
+    int differing = 0, farFromOutline = 0, worst = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const QRgb a = full.pixel(x, y), b = detailed.pixel(x, y);
+            if (a == b)
+                continue;
+            ++differing;
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            double nearest = 1e300;
+            for (const Ring& r : rings)
+                nearest = std::min(nearest, std::abs(std::hypot(x + 0.5 - r.x, y + 0.5 - r.y) - r.radius));
+            farFromOutline += nearest > kNearOutline;
+
+        }
+    QVERIFY2(farFromOutline == 0, qPrintable(QStringLiteral("%1 of %2 differing pixels away from any outline").arg(farFromOutline).arg(differing)));
+    QVERIFY2(worst <= kMostChange, qPrintable(QStringLiteral("a channel changed by %1").arg(worst)));
+    qInfo("%d pixels differ, by at most %d of 255", differing, worst);
+}
+
+void DrawingPathsTest::pickingFindsWhatTheFrameShows()
 {
     addPile(world(), 1, 80, 0, 0, 4, 1.5);
     addPile(world(), 2, 40, 5, -3, 3, 0.3);
     world()->selectedId = bodyOf(world()->bodies->getHead())->id + 40;
     for (int i = 0; i < 30; ++i)
         addTrace(world(), Vector(-9 + i * 0.6, -8, 0), Vector(-9 + i * 0.6, 8, 0), 0, 0.5f, 0);
+    const double ratio = view()->devicePixelRatioF();
+    QVERIFY(ratio == 1);
+
+    // The reference: each body drawn alone over the grid and traces; the one
+    // shown in a pixel is the last of those that change it.
+    std::vector<Body*> bodies;
+    for (const ListNode* node = world()->bodies->getHead(); node; node = node->next)
+        bodies.push_back(bodyOf(node));
+    LinkedList* all = world()->bodies;
+    LinkedList none;
+    world()->bodies = &none;
+    const QImage bare = drawFrame(false);
+    std::vector<QImage> alone;
+    for (Body* b : bodies) {
+        LinkedList one;
+        one.addNode(new ListNode(b));
+        world()->bodies = &one;
+        alone.push_back(drawFrame(false));
+        one.getHead()->data = nullptr;
+    }
+    world()->bodies = all;
+    drawFrame(false);
+
     int bodiesHit = 0, probes = 0;
-    for (int y = 3; y < view()->height(); y += 41)
-        for (int x = 3; x < view()->width(); x += 37) {
-            const int found = pick(x, y, false);
-            QCOMPARE(found, pick(x, y, true));
-            bodiesHit += found != 0;
+    for (int y = 3; y < view()->height(); y += 23)
+        for (int x = 3; x < view()->width(); x += 19) {
+            int shown = 0;
+            for (size_t i = 0; i < bodies.size(); ++i)
+                if (alone[i].pixel(x, y) != bare.pixel(x, y))
+                    shown = bodies[i]->id;
+            QCOMPARE(pick(x, y, false), shown);
+            bodiesHit += shown != 0;
             ++probes;
         }
     // Most probes land on a body or its cross-hair, some on the grid or nothing.
     QVERIFY2(bodiesHit > probes / 10 && bodiesHit < probes, qPrintable(QStringLiteral("%1 of %2").arg(bodiesHit).arg(probes)));
+}
+
+void DrawingPathsTest::clickOnTheOutermostLitPixel_data()
+{
+    QTest::addColumn<double>("radiusPixels");
+    QTest::newRow("radius 0") << 0.0;
+    QTest::newRow("radius 0.5 pixels") << 0.5;
+    QTest::newRow("radius 2 pixels") << 2.0;
+    QTest::newRow("radius 8 pixels") << 8.0;
+}
+
+void DrawingPathsTest::clickOnTheOutermostLitPixel()
+{
+    QFETCH(double, radiusPixels);
+    QVERIFY(view()->devicePixelRatioF() == 1);
+    // Far from grid lines, off the pixel grid by odd fractions.
+    world()->gridWidth = 100;
+    const double unit = 1 / pixelsPerUnit();
+    const QImage bare = drawFrame(false);
+    Body* body = addBody(world(), 0.3 + 0.37 * unit, 0.4 + 0.71 * unit, radiusPixels * unit, 0.1f, 0.2f, 0.6f);
+    const QImage frame = drawFrame(false);
+    const int cx = qRound((body->position.x - view()->visibleLeft) / unit - 0.5);
+    const int cy = qRound((view()->visibleTop - body->position.y) / unit - 0.5);
+    QVERIFY(frame.pixel(cx, cy) != bare.pixel(cx, cy));
+    const QPoint directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
+    for (const QPoint d : directions) {
+        QPoint outermost(cx, cy);
+        for (QPoint p(cx, cy); std::abs(p.x() - cx) < 40 && std::abs(p.y() - cy) < 40; p += d)
+            if (frame.pixel(p) != bare.pixel(p))
+                outermost = p;
+        const QString where = QStringLiteral("(%1, %2) towards (%3, %4)").arg(outermost.x()).arg(outermost.y()).arg(d.x()).arg(d.y());
+        QVERIFY2(pick(outermost.x(), outermost.y(), false) == body->id, qPrintable("no hit on the outermost lit pixel " + where));
+        QVERIFY2(pick(outermost.x() + d.x(), outermost.y() + d.y(), false) == 0, qPrintable("a hit beyond the outermost lit pixel " + where));
+    }
 }
 
 QTEST_MAIN(DrawingPathsTest)

@@ -152,3 +152,32 @@ TEST(MouseNavigation, WidgetWithoutAreaChangesNothing)
 }
 
 } // namespace
+
+TEST(CircleStep, StridesAsFarAsTheChordStaysWithinATenthOfAPixel)
+{
+    struct Case {
+        const char* name;
+        double radiusPixels;
+        int step;
+    } cases[] = {
+        {"half a pixel: five chords", 0.5, 72},
+        {"2 pixels", 2, 36},
+        {"8 pixels", 8, 18},
+        {"40 pixels", 40, 8},
+        {"400 pixels", 400, 2},
+        {"beyond 656 pixels: the full circle", 700, 1},
+        {"a point", 0, 360},
+        {"mirrored views give negative radii", -8, 18},
+        {"NaN", kNaN, 1},
+        {"infinite", kInf, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int k = circleStep(c.radiusPixels);
+        EXPECT_EQ(k, c.step);
+        EXPECT_EQ(360 % k, 0);
+    }
+    // The chord of the chosen step bows within the bound.
+    for (double r : {0.5, 2.0, 8.0, 40.0, 400.0})
+        EXPECT_LE(r * (1 - std::cos(circleStep(r) * M_PI / 360)), kCircleSagitta) << r;
+}

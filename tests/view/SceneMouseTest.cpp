@@ -126,8 +126,11 @@ void SceneMouseTest::init()
     w->gridWidth = 1;
     w->trackMode = World::kTrackFixedPoint;
     w->selectedId = 0;
-    window->modified = false;
     window->s_updatecontrols();
+    // A panel field that held the focus while the previous case selected a
+    // body reports its edit as it is disabled; that is not this case's doing.
+    QApplication::processEvents();
+    window->modified = false;
     showFrame();
 }
 
@@ -192,10 +195,20 @@ void SceneMouseTest::clickPicks_data()
 
     const Scene pointBody = [](World* w) { return addPointBody(w)->id; };
     QTest::newRow("radius 0: its centre pixel") << pointBody << QPoint(420, 180);
-    QTest::newRow("radius 0: a pixel left") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(419, 180);
-    QTest::newRow("radius 0: a pixel right") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(421, 180);
-    QTest::newRow("radius 0: a pixel up") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 179);
-    QTest::newRow("radius 0: a pixel down") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 181);
+    // Its 5-pixel dot covers widget pixels 418 to 422 across and 178 to 182
+    // down: a click on the outermost of them finds it, one pixel further does
+    // not. At other pixel ratios the dot's 5 device pixels do not fill whole
+    // widget pixels; the drawing tests hold the edges to the frame there.
+    if (view()->devicePixelRatioF() == 1) {
+        QTest::newRow("radius 0: the dot's left edge") << pointBody << QPoint(418, 180);
+        QTest::newRow("radius 0: a pixel left of the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(417, 180);
+        QTest::newRow("radius 0: the dot's right edge") << pointBody << QPoint(422, 180);
+        QTest::newRow("radius 0: a pixel right of the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(423, 180);
+        QTest::newRow("radius 0: the dot's top edge") << pointBody << QPoint(420, 178);
+        QTest::newRow("radius 0: a pixel above the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 177);
+        QTest::newRow("radius 0: the dot's bottom edge") << pointBody << QPoint(420, 182);
+        QTest::newRow("radius 0: a pixel below the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 183);
+    }
     const auto withVectors = [](World* w) {
         Body* b = addPointBody(w);
         b->drawVector = true;
@@ -204,7 +217,8 @@ void SceneMouseTest::clickPicks_data()
         return b;
     };
     QTest::newRow("radius 0: on its velocity line") << Scene([=](World* w) { return withVectors(w)->id; }) << QPoint(450, 180);
-    QTest::newRow("radius 0: beside its velocity line") << Scene([=](World* w) { withVectors(w); return 0; }) << QPoint(450, 182);
+    // The line is 3 pixels wide with an antialiased edge, around y = 180.25.
+    QTest::newRow("radius 0: beside its velocity line") << Scene([=](World* w) { withVectors(w); return 0; }) << QPoint(450, 184);
     QTest::newRow("radius 0: on its dotted acceleration line") << Scene([=](World* w) { return withVectors(w)->id; }) << QPoint(420, 210);
     QTest::newRow("radius 0: vectors hidden") << Scene([](World* w) {
         Body* b = addPointBody(w);
@@ -217,8 +231,10 @@ void SceneMouseTest::clickPicks_data()
     }) << QPoint(100, 180);
     QTest::newRow("radius 0 not selected: no cross-hair") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(100, 180);
 
+    // In the middle of a pixel column: a line on a pixel edge lights the pixel to one side of it.
     QTest::newRow("selected body's cross-hair keeps it") << Scene([](World* w) {
-        w->selectedId = addBody(w, 0, 0, 0.5)->id;
+        const Vector p = worldAt(400.5, 200.5);
+        w->selectedId = addBody(w, p.x, p.y, 0.5)->id;
         return w->selectedId;
     }) << QPoint(400, 30);
     QTest::newRow("a later body on the cross-hair wins") << Scene([](World* w) {
@@ -250,17 +266,18 @@ void SceneMouseTest::clickPicks_data()
         return addBody(w, 0.5, 0.5, 0.5)->id;
     }) << QPoint(420, 180);
 
-    // The 512-word buffer holds 128 records of one name.
     QTest::newRow("120 bodies on one point: the last") << Scene([](World* w) {
         int last = 0;
         for (int i = 0; i < 120; ++i)
             last = addBody(w, 0.5, 0.5, 1)->id;
         return last;
     }) << QPoint(420, 180);
-    QTest::newRow("130 bodies on one point overflow: none") << Scene([](World* w) {
-        for (int i = 0; i < 130; ++i)
-            addBody(w, 0.5, 0.5, 1);
-        return 0;
+    // However many bodies lie under the pointer, the one painted on top is found.
+    QTest::newRow("1000 bodies on one point: the last") << Scene([](World* w) {
+        int last = 0;
+        for (int i = 0; i < 1000; ++i)
+            last = addBody(w, 0.5, 0.5, 1)->id;
+        return last;
     }) << QPoint(420, 180);
 }
 
