@@ -165,7 +165,7 @@ with every number exact. No display is needed.
                    start), momentum_x, momentum_y, center_of_mass_x,
                    center_of_mass_y, bodies and merges (so far)
   --every K        a row every K updates (1 or more; default 1)
-  -h, --help       show this text
+  -h, --help       show the options, the exit codes and examples
   --version        show the version
 
 A world that tracks its centre of mass (TRACK 1) has its camera follow the

@@ -11,6 +11,8 @@ packages=(
   xvfb xauth fonts-dejavu-core
   locales poppler-utils
   desktop-file-utils shared-mime-info dpkg-dev
+  # The package and its documents, checked as Debian checks them.
+  lintian appstream groff-base man-db
   # Labels in Chinese and Japanese need a face that has them; this one is small.
   fonts-wqy-microhei
 )

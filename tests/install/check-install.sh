@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds
-# there: both programs, the menu entry, the icons, the world file type and the
-# example worlds, which the installed runner runs.
+# there: both programs, the menu entry, the icons, the world file type, the
+# software centre's metadata, the manual pages, the licence and the example
+# worlds, which the installed runner runs.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -21,7 +22,8 @@ if [ -f "$desktop" ]; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
   exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
   [ -x "$prefix/bin/$exec_program" ] || fail "Exec=$exec_program is not among the installed programs"
-  grep -q '^MimeType=.*application/x-orbitelle-world;' "$desktop" || fail "the entry does not open world files"
+  # World files only: a text/plain here would offer Orbitelle for every text file.
+  grep -qx 'MimeType=application/x-orbitelle-world;' "$desktop" || fail "the entry opens more than world files, or not them"
   icon="$(sed -n 's/^Icon=//p' "$desktop")"
 else
   fail "no desktop entry"
@@ -49,6 +51,22 @@ if update-mime-database "$mime" 2>/dev/null; then
 else
   fail "update-mime-database rejects the type"
 fi
+
+# What software centres read, the manual pages and the licence.
+metainfo="$prefix/share/metainfo/org.example.orbitelle.metainfo.xml"
+if [ -f "$metainfo" ]; then
+  appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects $metainfo"
+  grep -q '<launchable type="desktop-id">orbitelle.desktop</launchable>' "$metainfo" \
+    || fail "the metadata does not launch the desktop entry"
+else
+  fail "no AppStream metadata"
+fi
+for page in orbitelle orbitelle-run; do
+  [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+for file in copyright changelog.gz; do
+  [ -f "$prefix/share/doc/orbitelle/$file" ] || fail "no $file among the documents"
+done
 
 # Every example is installed as a world file and runs through the installed runner.
 shopt -s nullglob
