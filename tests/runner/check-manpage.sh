@@ -26,7 +26,7 @@ entries() {
   printf '%s\n' "$help" | awk -v pattern="$1" '
     function flush() { if (entry != "") print entry; entry = "" }
     $0 ~ pattern { flush(); entry = $0; next }
-    entry != "" && /^                 / { entry = entry " " $0; next }
+    entry != "" && /^   +[^ ]/ { entry = entry " " $0; next }
     { flush() }
     END { flush() }'
 }
