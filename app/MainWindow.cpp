@@ -15,6 +15,7 @@ MainWindow::MainWindow()
 
     createMenus();
     createDocks();
+    createStatusBar();
 
     // Both stay idle until s_start; the view keeps its own redraw timer.
     simTimer = new QTimer(this);

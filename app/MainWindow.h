@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ClockStatus.h"
+
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QMessageBox>
@@ -10,6 +13,9 @@ class World;
 class QAction;
 class QCloseEvent;
 class QComboBox;
+class QDialog;
+class QFontMetrics;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -17,6 +23,10 @@ class QPushButton;
 class QSlider;
 class QTextStream;
 class QTimer;
+
+/// The status bar's words when time nearly stands still: the closest pair,
+/// how far apart, and what an update advances; long names elided for `metrics`.
+QString stalledClockText(const World& world, const QFontMetrics& metrics);
 
 /// The one top-level window: owns the World and the scene view, builds the
 /// menus and the three docks of the control panel; its slots are the commands.
@@ -78,6 +88,9 @@ public:
     QAction* printTextAction = nullptr;
     QAction* printImageAction = nullptr;
     QAction* aboutAction = nullptr;
+    /// Help > Mouse and keys, and the small window it shows.
+    QAction* mouseAndKeysAction = nullptr;
+    QDialog* mouseAndKeysWindow = nullptr;
     QAction* startAction = nullptr;
     QAction* stopAction = nullptr;
     QAction* storeAction = nullptr;
@@ -94,6 +107,21 @@ public:
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
     QAction* quitAction = nullptr;
+
+    // --- status bar (MainWindowStatus.cpp) ---
+
+    /// The clock's elapsed time and last step; updates and frames per second
+    /// while it runs; a warning naming the closest pair while time nearly
+    /// stands still.
+    QLabel* clockTimeLabel = nullptr;
+    QLabel* clockStepLabel = nullptr;
+    QLabel* updatesRateLabel = nullptr;
+    QLabel* framesRateLabel = nullptr;
+    QLabel* stallLabel = nullptr;
+    /// Measures the rates twice a second while the clock runs.
+    QTimer* statusTimer = nullptr;
+    /// World::update() calls made by the clock since the window was made.
+    long long updatesMade = 0;
 
     /// Factor of one zoom step.
     double zoomAmount() const;
@@ -191,6 +219,8 @@ public slots:
     void s_findcenter();
     void s_findselected();
     void s_quit();
+    void s_updatestatus();
+    void s_mouseandkeys();
 
 protected:
     /// Closing with unsaved changes asks as New and Open do; Cancel, or a save
@@ -218,6 +248,12 @@ private:
     void createMenus();
     void createExamplesMenu();
     void createRecentMenu();
+    void createStatusBar();
+    void startClockStatus();
+    void stopClockStatus();
+    void showClockInStatusBar();
+    ClockStatus clockStatus;
+    QElapsedTimer statusClock;
     /// Puts `path` first in Open Recent, here and in the settings.
     void rememberRecentFile(const QString& path);
     void forgetRecentFile(const QString& path);

@@ -2,10 +2,15 @@
 
 #include "Camera.h"
 #include "Clock.h"
+#include "MouseAndKeys.h"
 #include "Version.h"
 #include "World.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTimer>
 
@@ -24,6 +29,7 @@ void MainWindow::s_start()
     simTimer->start(33);
     controlsTimer->start(100);
     running = true;
+    startClockStatus();
     s_updatecontrols();
 }
 
@@ -32,6 +38,7 @@ void MainWindow::s_stop()
     simTimer->stop();
     controlsTimer->stop();
     running = false;
+    stopClockStatus();
     s_updatecontrols();
 }
 
@@ -48,6 +55,9 @@ void MainWindow::s_startstop()
 void MainWindow::s_updateworld()
 {
     clockTick(*world, world->simSpeed);
+    // As clockTick counts: a fractional speed rounds up.
+    for (int i = 0; world->simSpeed > i; ++i)
+        ++updatesMade;
     modified = true;
 }
 
@@ -145,4 +155,24 @@ void MainWindow::about()
                              "For more information visit "
                              "<a href=\"https://orbitelle.example.org/\">orbitelle.example.org</a>.",
                              QMessageBox::Ok);
+}
+
+void MainWindow::s_mouseandkeys()
+{
+    // One small window, kept beside the main window while the user tries things.
+    if (mouseAndKeysWindow == nullptr) {
+        mouseAndKeysWindow = new QDialog(this);
+        mouseAndKeysWindow->setWindowTitle(tr("Mouse and keys"));
+        QVBoxLayout* layout = new QVBoxLayout(mouseAndKeysWindow);
+        QLabel* text = new QLabel(mouseAndKeysText({fileMenu, cameraMenu, simulationMenu}));
+        text->setTextFormat(Qt::RichText);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(text);
+        QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        connect(buttons, &QDialogButtonBox::rejected, mouseAndKeysWindow, &QDialog::close);
+        layout->addWidget(buttons);
+    }
+    mouseAndKeysWindow->show();
+    mouseAndKeysWindow->raise();
+    mouseAndKeysWindow->activateWindow();
 }

@@ -133,6 +133,7 @@ void MainWindow::s_updatecontrols()
     storeCombo->setEnabled(editable);
 
     startStopButton->setText(running ? "Stop" : "Start");
+    showClockInStatusBar();
 }
 
 void MainWindow::s_changedcombo()

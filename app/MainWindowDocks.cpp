@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -42,6 +43,11 @@ QLineEdit* newReadOnlyEdit()
 {
     QLineEdit* edit = new PanelField();
     edit->setReadOnly(true);
+    // The window's own background says that nothing can be typed here.
+    QPalette looks = edit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
+    edit->setPalette(looks);
     return edit;
 }
 

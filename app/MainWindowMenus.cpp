@@ -135,5 +135,6 @@ void MainWindow::createMenus()
     docksMenu = menuBar()->addMenu("&Docks");
 
     helpMenu = menuBar()->addMenu("&Help");
+    mouseAndKeysAction = addEntry(this, helpMenu, "Mouse and keys", QKeySequence(), &MainWindow::s_mouseandkeys);
     aboutAction = addEntry(this, helpMenu, "&About Orbitelle", QKeySequence(), &MainWindow::about);
 }

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(entryTexts(window->simulationMenu),
                  QStringList({"&Start", "St&op", "---", "S&tore", "&Restore", "---", "New &Body", "&Delete Body"}));
         QCOMPARE(entryTexts(window->docksMenu), QStringList({"Simulation", "View", "Controls"}));
-        QCOMPARE(entryTexts(window->helpMenu), QStringList({"&About Orbitelle"}));
+        QCOMPARE(entryTexts(window->helpMenu), QStringList({"Mouse and keys", "&About Orbitelle"}));
     }
 
     void menuEntry_data()
