@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The runner's manual page says what its --help says: every option and every
-# exit code of the one appears in the other with the same words, and the page
-# lists no option that --help lacks. groff renders the page as `man` shows it.
+# exit code of the one appears in the other with the same words, the page
+# lists no option that --help lacks, and it names every example built in. groff renders the page as `man` shows it.
 #   check-manpage.sh ORBITELLE_RUN MANPAGE
 set -euo pipefail
 program="$1"
@@ -38,6 +38,14 @@ while IFS= read -r entry; do
     *) fail "the page lacks, in these words: $words" ;;
   esac
 done < <(entries '^  -' ; entries '^  [0-9]+ ')
+
+# The examples built in, which --help lists under WORLD.
+while IFS= read -r example; do
+  case " $page_text " in
+    *" $example "*) ;;
+    *) fail "the page does not list the example $example" ;;
+  esac
+done < <(printf '%s\n' "$help" | grep -o '^ *:/examples/[^ ]*' | tr -d ' ')
 
 # The options the page lists under OPTIONS, each as the tag that starts its entry.
 page_options="$(printf '%s\n' "$rendered" | awk '
