@@ -4,7 +4,8 @@
 
 /// Counts the frames the view draws and, when the environment variable
 /// ORBITELLE_FPS is set to 1, prints the count to standard error about once
-/// a second: a user's check of how fast the view keeps up, not a log.
+/// a second with the process's processor time per frame (all threads, the GL
+/// driver's included): a user's check of how fast the view keeps up, not a log.
 class FrameRate {
 public:
     FrameRate();
@@ -20,4 +21,5 @@ private:
     int frames = 0;
     long long totalFrames = 0;
     qint64 startedMs = 0;
+    double startedProcessMs = 0;
 };
