@@ -52,6 +52,10 @@ appstreamcli validate --no-net "${metainfo[0]}" >/dev/null || fail "appstreamcli
   || fail "the changelog's latest entry is not version $version"
 grep -o '<release version="[^"]*"' "${metainfo[0]}" | head -1 | grep -qF "\"$version\"" \
   || fail "the metadata's latest release is not $version"
+for page in orbitelle orbitelle-run; do
+  zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Orbitelle $version\"" \
+    || fail "the manual page of $page does not name version $version"
+done
 [ "$("$root/usr/bin/orbitelle-run" --version)" = "orbitelle-run $version" ] \
   || fail "the packaged runner says $("$root/usr/bin/orbitelle-run" --version)"
 
