@@ -16,7 +16,7 @@
 
 double MainWindow::zoomAmount() const
 {
-    return 1.1;
+    return kZoomStep;
 }
 
 double MainWindow::panAmount() const

@@ -26,9 +26,10 @@ QString withoutMnemonic(QString text)
 QString mouseAndKeysText(const QList<QMenu*>& menus)
 {
     QString text = QStringLiteral("<h3>%1</h3><table>").arg(QObject::tr("Mouse"));
-    text += row(QObject::tr("Click"), QObject::tr("selects the body under the pointer"));
+    text += row(QObject::tr("Click"), QObject::tr("selects the body under the pointer, or the nearest one within 6 pixels"));
     text += row(QObject::tr("Drag"), QObject::tr("moves the view"));
     text += row(QObject::tr("Shift + drag"), QObject::tr("zooms: down or right out, up or left in"));
+    text += row(QObject::tr("Wheel"), QObject::tr("zooms about the point under the pointer (not while the camera tracks)"));
     text += row(QObject::tr("Right click"), QObject::tr("creates a body there, or deletes the one there (while stopped)"));
     text += QStringLiteral("</table><h3>%1</h3><table>").arg(QObject::tr("Keys"));
     for (const QMenu* menu : menus) {

@@ -2,6 +2,8 @@
 
 #include "World.h"
 
+#include <cmath>
+
 namespace {
 
 void frameAround(World& world, const Vector& centre)
@@ -33,6 +35,24 @@ void trackCamera(World& world)
         frameCenterOfMass(world);
     else if (world.trackMode == World::kTrackSelectedObject)
         frameSelectedBody(world);
+}
+
+bool cameraFollows(const World& world)
+{
+    return world.trackMode == World::kTrackCenterOfMass
+        || (world.trackMode == World::kTrackSelectedObject && world.getBody(world.selectedId) != nullptr);
+}
+
+void zoomAbout(World& world, double factor, double x, double y)
+{
+    const double size = world.viewSize * factor;
+    if (!(factor > 0) || !(size > 0) || !std::isfinite(size))
+        return;
+    // The centre moves towards the point by what the view shrinks: every
+    // point's offset from the fixed point scales with the view.
+    world.viewX = x + (world.viewX - x) * factor;
+    world.viewY = y + (world.viewY - y) * factor;
+    world.viewSize = size;
 }
 
 double flooredGridWidth(double gridWidth, double viewSize)

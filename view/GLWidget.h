@@ -65,6 +65,8 @@ public:
     float zNear = -1, zFar = 1;
     int viewportWidth = 0, viewportHeight = 0;
     QPoint lastMousePos;
+    /// Wheel turn not yet worth a whole notch (touchpads send it in small parts).
+    int wheelTurn = 0;
     /// The unit circle's 361 vertices (x, y, z each), as the display list holds them.
     std::vector<float> unitCircle;
     /// The traces gathered for drawing; kept so the array is reused between frames.
@@ -85,6 +87,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// Zooms in steps of Zoom In / Zoom Out about the point under the pointer.
+    void wheelEvent(QWheelEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;

@@ -1,5 +1,6 @@
 #include "GLWidget.h"
 
+#include "Camera.h"
 #include "MainWindow.h"
 #include "SceneMath.h"
 #include "World.h"
@@ -8,6 +9,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
+
+#include <cmath>
 
 void GLWidget::mousePressEvent(QMouseEvent* event)
 {
@@ -31,6 +35,29 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
         world->viewX = centre.x;
         world->viewY = centre.y;
     }
+}
+
+void GLWidget::wheelEvent(QWheelEvent* event)
+{
+    World* world = parentWindow ? parentWindow->world : nullptr;
+    // While tracking moves the camera, the next frame would undo the zoom.
+    if (!world || cameraFollows(*world) || viewportWidth <= 0 || viewportHeight <= 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A notch is 120; touchpads send less at a time, and add up to notches.
+    wheelTurn += event->angleDelta().y();
+    const int notches = wheelTurn / 120;
+    if (notches == 0)
+        return;
+    wheelTurn -= notches * 120;
+    const QPointF at = event->position();
+    const ViewPoint p = worldPointUnderPixel(world->viewX, world->viewY, world->viewSize, at.x(), at.y(),
+                                             viewportWidth, viewportHeight);
+    // Turning away from the user zooms in, as Zoom In does.
+    zoomAbout(*world, std::pow(kZoomStep, -notches), p.x, p.y);
+    parentWindow->s_updatecontrols();
 }
 
 void GLWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "GLWidget.h"
 
 #include "MainWindow.h"
+#include "NearestBody.h"
 #include "SceneMath.h"
 #include "World.h"
 
@@ -37,6 +38,10 @@ void GLWidget::handleSelection(int x, int y)
         makeCurrent();
         found = pickBodyAt(x, y);
         doneCurrent();
+        // A click beside a small or moving body still means it.
+        if (found == 0)
+            found = nearestDrawnBody(*parentWindow->world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop},
+                                     viewportWidth, viewportHeight, x, y);
     }
     parentWindow->world->selectedId = found;
 }

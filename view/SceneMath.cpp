@@ -76,6 +76,13 @@ PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int w
     return p;
 }
 
+ViewPoint worldPointUnderPixel(double viewX, double viewY, double viewSize, double px, double py, int width,
+                               int height)
+{
+    const double unitsPerPixel = viewSize / height;
+    return {viewX + (px - width / 2.0) * unitsPerPixel, viewY + (height / 2.0 - py) * unitsPerPixel};
+}
+
 int circleStep(double radiusPixels)
 {
     static const int divisors[] = {360, 180, 120, 90, 72, 60, 45, 40, 36, 30, 24, 20,

@@ -47,6 +47,15 @@ struct PlanePoint {
 };
 PlanePoint pointUnderPixel(const VisibleRect& visible, float px, float py, int width, int height);
 
+/// The point of the plane under widget point (px, py), y downwards, of a
+/// widget of width x height showing viewSize high about (viewX, viewY); in
+/// double, as the camera stores it. width and height must be positive.
+struct ViewPoint {
+    double x = 0, y = 0;
+};
+ViewPoint worldPointUnderPixel(double viewX, double viewY, double viewSize, double px, double py, int width,
+                               int height);
+
 /// How many of the unit circle's 360 one-degree steps a disc of `radiusPixels`
 /// (device pixels) strides over between drawn vertices: the largest divisor k
 /// of 360 for which the chord across k steps bows no more than kCircleSagitta

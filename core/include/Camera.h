@@ -13,6 +13,20 @@ void frameCenterOfMass(World& world);
 /// is selected.
 bool frameSelectedBody(World& world);
 
+/// True when the tracking mode moves the camera at every frame: the centre of
+/// mass, or the selected body while one is selected. The user's zoom and pan
+/// would be undone at once then.
+bool cameraFollows(const World& world);
+
+/// The factor of one zoom step: Zoom In divides viewSize by it, Zoom Out
+/// multiplies, one notch of the mouse wheel does either.
+constexpr double kZoomStep = 1.1;
+
+/// Scales viewSize by `factor` about the world point (x, y): the point keeps
+/// its place in the view, so the one under the pointer stays under it. A
+/// factor or result that is not positive and finite changes nothing.
+void zoomAbout(World& world, double factor, double x, double y);
+
 /// What the view's animation step does to the camera: with kTrackCenterOfMass
 /// it frames the centre of mass, with kTrackSelectedObject the selected body
 /// (when one is selected); with any other mode nothing changes. Whatever runs

@@ -143,7 +143,7 @@ void StatusBarTest::mouseAndKeysListsTheShortcuts()
     QString text;
     for (const QLabel* label : shown->findChildren<QLabel*>())
         text += label->text();
-    for (const char* expected : {"Shift + drag", "Right click", "Ctrl+O", "File &gt; Open", "Ctrl+Shift+Return",
+    for (const char* expected : {"Shift + drag", "Wheel", "within 6 pixels", "Right click", "Ctrl+O", "File &gt; Open", "Ctrl+Shift+Return",
                                  "Simulation &gt; Stop", "Camera &gt; Zoom In"})
         QVERIFY2(text.contains(expected), expected);
     // Asked again: the same window, not a second one.

@@ -103,3 +103,45 @@ TEST(Camera, AFrameTracksBeforeItFloorsTheGrid)
     // The floor follows the size the camera has just taken.
     EXPECT_EQ(w.gridWidth, w.getSize() / 100);
 }
+
+TEST(Camera, ZoomAboutAPointKeepsItInPlace)
+{
+    struct Case {
+        const char* name;
+        double factor, x, y;
+        double viewX, viewY, viewSize; // after
+    } cases[] = {
+        {"in about the centre", 1 / 1.1, 0, 0, 0, 0, 20 / 1.1},
+        {"out about a corner", 2, 10, 5, -10, -5, 40},
+        {"in about a point right of the centre", 0.5, 8, 0, 4, 0, 10},
+        {"zero factor changes nothing", 0, 3, 3, 0, 0, 20},
+        {"NaN factor changes nothing", kNaN, 3, 3, 0, 0, 20},
+        {"infinite size changes nothing", 1e308, 3, 3, 0, 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.viewX = 0;
+        w.viewY = 0;
+        w.viewSize = 20;
+        zoomAbout(w, c.factor, c.x, c.y);
+        EXPECT_DOUBLE_EQ(w.viewX, c.viewX);
+        EXPECT_DOUBLE_EQ(w.viewY, c.viewY);
+        EXPECT_DOUBLE_EQ(w.viewSize, c.viewSize);
+    }
+}
+
+TEST(Camera, WhichModesMoveTheCamera)
+{
+    TwoBodies scene;
+    World& w = scene.world;
+    w.trackMode = World::kTrackFixedPoint;
+    EXPECT_FALSE(cameraFollows(w));
+    w.trackMode = World::kTrackCenterOfMass;
+    EXPECT_TRUE(cameraFollows(w));
+    w.trackMode = World::kTrackSelectedObject;
+    w.selectedId = 0;
+    EXPECT_FALSE(cameraFollows(w)); // nothing to follow: the camera stays
+    w.selectedId = bodyOf(w.bodies->getHead())->id;
+    EXPECT_TRUE(cameraFollows(w));
+}

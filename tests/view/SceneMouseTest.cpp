@@ -196,18 +196,19 @@ void SceneMouseTest::clickPicks_data()
     const Scene pointBody = [](World* w) { return addPointBody(w)->id; };
     QTest::newRow("radius 0: its centre pixel") << pointBody << QPoint(420, 180);
     // Its 5-pixel dot covers widget pixels 418 to 422 across and 178 to 182
-    // down: a click on the outermost of them finds it, one pixel further does
-    // not. At other pixel ratios the dot's 5 device pixels do not fill whole
+    // down: a click on the outermost of them finds it; one pixel further the
+    // pick misses and the forgiving click, 3 pixels from the centre, takes the
+    // body all the same. At other pixel ratios the dot's 5 device pixels do not fill whole
     // widget pixels; the drawing tests hold the edges to the frame there.
     if (view()->devicePixelRatioF() == 1) {
         QTest::newRow("radius 0: the dot's left edge") << pointBody << QPoint(418, 180);
-        QTest::newRow("radius 0: a pixel left of the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(417, 180);
+        QTest::newRow("radius 0: a pixel left of the dot") << pointBody << QPoint(417, 180);
         QTest::newRow("radius 0: the dot's right edge") << pointBody << QPoint(422, 180);
-        QTest::newRow("radius 0: a pixel right of the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(423, 180);
+        QTest::newRow("radius 0: a pixel right of the dot") << pointBody << QPoint(423, 180);
         QTest::newRow("radius 0: the dot's top edge") << pointBody << QPoint(420, 178);
-        QTest::newRow("radius 0: a pixel above the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 177);
+        QTest::newRow("radius 0: a pixel above the dot") << pointBody << QPoint(420, 177);
         QTest::newRow("radius 0: the dot's bottom edge") << pointBody << QPoint(420, 182);
-        QTest::newRow("radius 0: a pixel below the dot") << Scene([](World* w) { addPointBody(w); return 0; }) << QPoint(420, 183);
+        QTest::newRow("radius 0: a pixel below the dot") << pointBody << QPoint(420, 183);
     }
     const auto withVectors = [](World* w) {
         Body* b = addPointBody(w);

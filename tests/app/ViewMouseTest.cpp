@@ -1,0 +1,182 @@
+// The view under the wheel and forgiving clicks, through real events on the
+// program's window: the wheel zooms about the point under the pointer; a click
+// that misses every drawing selects the body whose disc is nearest within 6
+// pixels. Run at device pixel ratio 1 and 2.
+
+#include "Camera.h"
+#include "GLFormat.h"
+#include "GLWidget.h"
+#include "MainWindow.h"
+#include "SceneMath.h"
+#include "World.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+/// Pixels per world unit: a power of two, so pixel centres are exact in the
+/// world and distances in pixels come out whole.
+constexpr double kScale = 32;
+
+struct Placed {
+    double dx, dy;  // pixels from the view's centre pixel to the body's centre
+    double radius;  // pixels
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Placed)
+
+class ViewMouseTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+private:
+    std::unique_ptr<MainWindow> window;
+    GLWidget* view() const { return window->glWidget; }
+    World* world() const { return window->world; }
+    int centreX() const { return view()->viewportWidth / 2; }
+    int centreY() const { return view()->viewportHeight / 2; }
+
+    /// The world point at the centre of widget pixel (px, py), with the view
+    /// kScale pixels a unit about the origin.
+    Vector pixelCentre(double px, double py) const
+    {
+        return Vector((px + 0.5 - view()->viewportWidth / 2.0) / kScale,
+                      (view()->viewportHeight / 2.0 - py - 0.5) / kScale, 0);
+    }
+
+    void frame()
+    {
+        const long long before = view()->frameRate.framesDrawn();
+        view()->update();
+        QTRY_VERIFY(view()->frameRate.framesDrawn() > before);
+    }
+
+    void wheel(QPoint at, int delta)
+    {
+        QWheelEvent event(at, view()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view(), &event);
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<MainWindow>();
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        World* w = world();
+        w->viewX = 0;
+        w->viewY = 0;
+        QTRY_VERIFY(view()->viewportHeight > 0);
+        w->viewSize = view()->viewportHeight / kScale;
+        w->gridWidth = 1000; // no grid line near the clicks
+        frame();
+    }
+    void cleanup() { window.reset(); }
+
+    void forgivingClicks_data();
+    void forgivingClicks();
+    void wheelZoomsAboutThePointer_data();
+    void wheelZoomsAboutThePointer();
+    void wheelLeavesATrackingCamera();
+};
+
+void ViewMouseTest::forgivingClicks_data()
+{
+    QTest::addColumn<QList<Placed>>("bodies");
+    QTest::addColumn<QPoint>("click"); // pixels from the centre pixel
+    QTest::addColumn<int>("selected"); // index into bodies, -1 for none
+
+    const QList<Placed> one{{0, 0, 10}};
+    QTest::newRow("hit") << one << QPoint(4, 0) << 0;
+    QTest::newRow("3 px beside the disc") << one << QPoint(13, 0) << 0;
+    QTest::newRow("6 px beside the disc") << one << QPoint(0, -16) << 0;
+    QTest::newRow("7 px beside the disc") << one << QPoint(-17, 0) << -1;
+    QTest::newRow("6 px from a point body") << QList<Placed>{{0, 0, 0}} << QPoint(6, 0) << 0;
+    // Overlapping candidates: the nearer disc wins; of two as near, the one on top.
+    QTest::newRow("the nearer of two") << QList<Placed>{{-14, 0, 10}, {12, 0, 7}} << QPoint(2, 0) << 1;
+    QTest::newRow("the nearer of two, first") << QList<Placed>{{-7, 0, 3}, {12, 0, 7}} << QPoint(0, 0) << 0;
+    QTest::newRow("the later of two as near") << QList<Placed>{{-12, 0, 9}, {12, 0, 9}} << QPoint(0, 0) << 1;
+    // A pick that hits is the pick: a disc that is hit wins over a nearer centre.
+    QTest::newRow("a hit beats a nearer miss") << QList<Placed>{{0, 0, 30}, {34, 0, 2}} << QPoint(29, 0) << 0;
+}
+
+void ViewMouseTest::forgivingClicks()
+{
+    QFETCH(QList<Placed>, bodies);
+    QFETCH(QPoint, click);
+    QFETCH(int, selected);
+    QList<int> ids;
+    for (const Placed& p : bodies) {
+        Body* body = world()->createBody();
+        body->position = pixelCentre(centreX() + p.dx, centreY() + p.dy);
+        body->velocity = Vector(0, 0, 0);
+        body->radius = p.radius / kScale;
+        body->drawVector = false;
+        ids << body->id;
+    }
+    frame();
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(centreX(), centreY()) + click);
+    QCOMPARE(world()->selectedId, selected < 0 ? 0 : ids[selected]);
+}
+
+void ViewMouseTest::wheelZoomsAboutThePointer_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("a notch forward zooms in") << QList<int>{120} << 1 / 1.1;
+    QTest::newRow("a notch back zooms out") << QList<int>{-120} << 1.1;
+    QTest::newRow("two half notches make one") << QList<int>{60, 60} << 1 / 1.1;
+    QTest::newRow("a half notch waits") << QList<int>{60} << 1.0;
+    QTest::newRow("three notches at once") << QList<int>{360} << std::pow(1.1, -3);
+}
+
+void ViewMouseTest::wheelZoomsAboutThePointer()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(double, factor);
+    world()->viewX = 3;
+    world()->viewY = -2;
+    const double size = world()->viewSize;
+    const QPoint at(view()->viewportWidth / 5, view()->viewportHeight * 3 / 4);
+    const auto under = [&] {
+        return worldPointUnderPixel(world()->viewX, world()->viewY, world()->viewSize, at.x(), at.y(),
+                                    view()->viewportWidth, view()->viewportHeight);
+    };
+    const ViewPoint before = under();
+    for (int delta : deltas)
+        wheel(at, delta);
+    QVERIFY(qAbs(world()->viewSize - size * factor) <= 1e-12 * size);
+    const ViewPoint after = under();
+    QVERIFY2(qAbs(after.x - before.x) <= 1e-12 * size && qAbs(after.y - before.y) <= 1e-12 * size,
+             qPrintable(QString("%1,%2 -> %3,%4").arg(before.x).arg(before.y).arg(after.x).arg(after.y)));
+    // And the frame shows it so: the projection puts the point at that pixel.
+    frame();
+    const double left = view()->visibleLeft, top = view()->visibleTop;
+    const double perPixel = (view()->visibleTop - view()->visibleBottom) / view()->viewportHeight;
+    QVERIFY(qAbs((before.x - left) / perPixel - at.x()) < 0.01);
+    QVERIFY(qAbs((top - before.y) / perPixel - at.y()) < 0.01);
+}
+
+void ViewMouseTest::wheelLeavesATrackingCamera()
+{
+    world()->createBody()->mass = 1;
+    world()->trackMode = World::kTrackCenterOfMass;
+    frame();
+    const double size = world()->viewSize;
+    wheel(QPoint(10, 10), 120);
+    QCOMPARE(world()->viewSize, size);
+}
+
+QTEST_MAIN(ViewMouseTest)
+#include "ViewMouseTest.moc"
