@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "GLWidget.h"
+#include "Settings.h"
 #include "World.h"
 
 #include <QTimer>
@@ -16,6 +17,7 @@ MainWindow::MainWindow()
     createMenus();
     createDocks();
     createStatusBar();
+    showLabels(readLabelsChoice());
 
     // Both stay idle until s_start; the view keeps its own redraw timer.
     simTimer = new QTimer(this);

@@ -65,6 +65,8 @@ public:
     QLineEdit* viewYEdit = nullptr;
     QLineEdit* gridWidthEdit = nullptr;
     QComboBox* trackCombo = nullptr;
+    /// Which bodies show their names: all, the selected one, none.
+    QComboBox* labelsCombo = nullptr;
     QPushButton* clearTracesButton = nullptr;
     QLineEdit* elapsedTimeEdit = nullptr;
     QLineEdit* energyEdit = nullptr;
@@ -220,6 +222,7 @@ public slots:
     void s_findselected();
     void s_quit();
     void s_updatestatus();
+    void s_changedlabels();
     void s_mouseandkeys();
 
 protected:
@@ -249,6 +252,8 @@ private:
     void createExamplesMenu();
     void createRecentMenu();
     void createStatusBar();
+    /// Shows the labels choice `index` (of labelsCombo) in the view and the dock.
+    void showLabels(int index);
     void startClockStatus();
     void stopClockStatus();
     void showClockInStatusBar();

@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include "GLWidget.h"
 #include "PanelNumber.h"
+#include "Settings.h"
 #include "World.h"
 
 #include <QComboBox>
@@ -265,4 +267,18 @@ void MainWindow::s_changedviewtrackmode()
 {
     world->trackMode = trackCombo->currentIndex();
     s_updatecontrols();
+}
+
+void MainWindow::showLabels(int index)
+{
+    labelsCombo->setCurrentIndex(index);
+    glWidget->labels = static_cast<BodyStyle::Labels>(index);
+    glWidget->update();
+}
+
+void MainWindow::s_changedlabels()
+{
+    const int index = labelsCombo->currentIndex();
+    showLabels(index);
+    writeLabelsChoice(index);
 }

@@ -157,6 +157,10 @@ void MainWindow::createDocks()
     viewForm->addRow("Center (Y)", viewYEdit);
     gridWidthEdit = newEdit(this, nonNegative(this), &MainWindow::s_changedgridwidth);
     viewForm->addRow("Grid width", gridWidthEdit);
+    // In the order of BodyStyle::Labels. A choice of the user, not of the
+    // world: kept in the settings, not in the world file.
+    labelsCombo = newCombo(this, {"All bodies", "Selected body only", "None"}, &MainWindow::s_changedlabels);
+    viewForm->addRow("Labels", labelsCombo);
     clearTracesButton = newButton(this, "Clear trace lines", &MainWindow::s_cleartraces);
     viewForm->addRow(clearTracesButton);
     addRightDock("View", viewContent);

@@ -11,6 +11,7 @@ Place place = Place::Nowhere;
 QString filePath;
 
 const char kRecentKey[] = "recentFiles";
+const char kLabelsKey[] = "labels";
 
 } // namespace
 
@@ -75,4 +76,20 @@ void writeRecentFiles(const QStringList& recent)
 {
     if (const std::unique_ptr<QSettings> settings = openSettings())
         settings->setValue(kRecentKey, recent);
+}
+
+int readLabelsChoice()
+{
+    const std::unique_ptr<QSettings> settings = openSettings();
+    if (!settings)
+        return 0;
+    bool ok = false;
+    const int choice = settings->value(kLabelsKey).toInt(&ok);
+    return ok && choice >= 0 && choice <= 2 ? choice : 0;
+}
+
+void writeLabelsChoice(int choice)
+{
+    if (const std::unique_ptr<QSettings> settings = openSettings())
+        settings->setValue(kLabelsKey, choice);
 }

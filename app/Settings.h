@@ -26,3 +26,8 @@ QStringList withRecentFile(const QStringList& recent, const QString& path);
 /// entries that are not texts, empty or relative names, too many entries.
 QStringList readRecentFiles();
 void writeRecentFiles(const QStringList& recent);
+
+/// The labels choice as stored: 0 all, 1 the selected body, 2 none; 0 for
+/// anything else.
+int readLabelsChoice();
+void writeLabelsChoice(int choice);

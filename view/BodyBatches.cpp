@@ -220,7 +220,8 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
                 batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
         }
 
-        addLabel(body->name, px, py, pz, last);
+        if (BodyStyle::draws(*body, Label, view.selectedId, view.labels))
+            addLabel(body->name, px, py, pz, last);
     }
 }
 

@@ -35,6 +35,7 @@ public:
         /// The viewport in device pixels.
         int pixelWidth = 0, pixelHeight = 0;
         int selectedId = 0;
+        BodyStyle::Labels labels = BodyStyle::Labels::All;
         /// Every disc through all 361 vertices, whatever its size.
         bool fullCircles = false;
     };

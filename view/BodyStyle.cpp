@@ -27,7 +27,7 @@ const Look& look(Part part)
     return kLooks[part];
 }
 
-bool draws(const Body& body, Part part, int selectedId)
+bool draws(const Body& body, Part part, int selectedId, Labels labels)
 {
     switch (part) {
     case Disc:
@@ -39,7 +39,8 @@ bool draws(const Body& body, Part part, int selectedId)
     case CrossHair:
         return body.id == selectedId;
     case Label:
-        return body.name[0] != '\0';
+        return body.name[0] != '\0'
+            && (labels == Labels::All || (labels == Labels::Selected && body.id == selectedId));
     default:
         return true;
     }

@@ -22,8 +22,13 @@ struct Look {
 
 const Look& look(Part part);
 
-/// Whether `body` draws `part` in a frame where `selectedId` is selected.
-bool draws(const Body& body, Part part, int selectedId);
+/// Which bodies show their names: all (a thousand labels are a black smear),
+/// the selected one only, or none. In the order of the View dock's choice.
+enum class Labels { All, Selected, None };
+
+/// Whether `body` draws `part` in a frame where `selectedId` is selected and
+/// `labels` says which names show.
+bool draws(const Body& body, Part part, int selectedId, Labels labels = Labels::All);
 
 /// Sets the part's width, stippling and smoothing; end() puts back the frame's
 /// usual state (width 1, stippling off, smoothing on). Needs a current context.

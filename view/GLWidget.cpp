@@ -194,6 +194,7 @@ void GLWidget::drawBodies()
     view.pixelHeight = viewport[3];
     view.selectedId = world->selectedId;
     view.fullCircles = drawFullCircles;
+    view.labels = labels;
     bodyBatches.build(*world->bodies, view);
     bodyBatches.draw();
 }
@@ -222,7 +223,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
         const Vector ends[2] = {p + body->velocity, p + body->acceleration};
         for (int part = 0; part < PartCount; ++part) {
             const Part what = static_cast<Part>(part);
-            if (!draws(*body, what, world->selectedId))
+            if (!draws(*body, what, world->selectedId, labels))
                 continue;
             if (inIdColours) {
                 glColor4ub(static_cast<GLubyte>(index >> 16), static_cast<GLubyte>(index >> 8),
@@ -292,7 +293,7 @@ std::uint64_t GLWidget::currentFingerprint() const
     // The widget's size and pixel ratio shape the frame as well.
     const qreal ratio = devicePixelRatioF();
     for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
-                        static_cast<long long>(ratio * 1000)})
+                        static_cast<long long>(ratio * 1000), static_cast<long long>(labels)})
         h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
     return h;
 }

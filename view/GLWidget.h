@@ -79,6 +79,8 @@ public:
     /// Draws every disc through all of the unit circle's vertices, as before
     /// discs followed their size; lets tests and benchmarks compare the two.
     bool drawFullCircles = false;
+    /// Which bodies show their names; the window's View dock chooses.
+    BodyStyle::Labels labels = BodyStyle::Labels::All;
     /// Frames drawn, and the optional frame-rate print.
     FrameRate frameRate;
 

@@ -331,6 +331,7 @@ private slots:
                         {"Center (X)", w->viewXEdit},
                         {"Center (Y)", w->viewYEdit},
                         {"Grid width", w->gridWidthEdit},
+                        {"Labels", w->labelsCombo},
                         {"", w->clearTracesButton}});
         QCOMPARE(w->clearTracesButton->text(), QString("Clear trace lines"));
     }
