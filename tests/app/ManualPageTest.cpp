@@ -1,8 +1,9 @@
-// The program's manual page lists the same shortcuts as the window's menus,
-// each with the menu entry it runs, as Help > Mouse and keys shows them.
+// The program's manual page lists the same mouse gestures and shortcuts as
+// Help > Mouse and keys, which takes the shortcuts from the window's menus.
 
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "MouseAndKeys.h"
 
 #include <QAction>
 #include <QFile>
@@ -35,17 +36,28 @@ QStringList menuShortcuts(const MainWindow& window)
     return entries;
 }
 
-/// The same from the page's KEYS section: each `.TP` entry is a tag line (the
-/// shortcut) and a line that names the menu entry.
-QStringList pageShortcuts(const QString& roff)
+/// "gesture: what it does" for each row of the mouse table of Help > Mouse and keys.
+QStringList windowGestures()
 {
     QStringList entries;
-    bool inKeys = false;
+    static const QRegularExpression row("<tr><td[^>]*><b>([^<]*)</b></td><td>([^<]*)</td></tr>");
+    for (const QRegularExpressionMatch& match : row.globalMatch(mouseAndKeysText({})))
+        entries << match.captured(1) + ": " + match.captured(2);
+    entries.sort();
+    return entries;
+}
+
+/// The same from one section of the page: each `.TP` entry is a tag line (the
+/// gesture or shortcut) and a line that says what it does.
+QStringList pageEntries(const QString& roff, const QString& section)
+{
+    QStringList entries;
+    bool inSection = false;
     const QStringList lines = QString(roff).replace("\\-", "-").split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].startsWith(".SH"))
-            inKeys = lines[i] == ".SH KEYS";
-        else if (inKeys && lines[i].startsWith(".TP") && i + 2 < lines.size())
+            inSection = lines[i] == ".SH " + section;
+        else if (inSection && lines[i].startsWith(".TP") && i + 2 < lines.size())
             entries << lines[i + 1] + ": " + lines[i + 2];
     }
     entries.sort();
@@ -61,14 +73,20 @@ public:
     static void initMain() { useCompatibilityContext(); }
 
 private slots:
-    void pageListsTheMenuShortcuts()
+    void pageListsTheWindowsGesturesAndShortcuts()
     {
         QFile page(ORBITELLE_MANUAL_PAGE);
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString roff = QString::fromUtf8(page.readAll());
+
+        const QStringList gestures = windowGestures();
+        QVERIFY(gestures.size() >= 4);
+        QCOMPARE(pageEntries(roff, "MOUSE"), gestures);
+
         MainWindow window;
         const QStringList menus = menuShortcuts(window);
         QVERIFY(menus.size() > 10);
-        QCOMPARE(pageShortcuts(QString::fromUtf8(page.readAll())), menus);
+        QCOMPARE(pageEntries(roff, "KEYS"), menus);
     }
 };
 
