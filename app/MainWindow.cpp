@@ -34,6 +34,16 @@ MainWindow::MainWindow()
     s_new();
 }
 
+World* MainWindow::sceneWorld() const
+{
+    return world;
+}
+
+bool MainWindow::clockRunning() const
+{
+    return running;
+}
+
 MainWindow::~MainWindow()
 {
     // QWidget's destructor would hide the window after `world` is gone, and a

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "SceneWindow.h"
+
 class GLWidget;
 class World;
 class QAction;
@@ -30,7 +32,8 @@ QString stalledClockText(const World& world, const QFontMetrics& metrics);
 
 /// The one top-level window: owns the World and the scene view, builds the
 /// menus and the three docks of the control panel; its slots are the commands.
-class MainWindow : public QMainWindow {
+/// The view sees it only as its SceneWindow.
+class MainWindow : public QMainWindow, public SceneWindow {
     Q_OBJECT
 
 public:
@@ -109,6 +112,9 @@ public:
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
     QAction* quitAction = nullptr;
+
+    World* sceneWorld() const override;
+    bool clockRunning() const override;
 
     // --- status bar (MainWindowStatus.cpp) ---
 
@@ -189,7 +195,7 @@ public slots:
     void s_changedcombostore();
     void s_clear();
     void s_updateworld();
-    void s_updatecontrols();
+    void s_updatecontrols() override;
     void s_changedcombo();
     void s_changedname();
     void s_changedposx();
@@ -202,8 +208,8 @@ public slots:
     void s_changedcolorg();
     void s_changedcolorb();
     void s_changeddrawoptions();
-    void s_newbody();
-    void s_deletebody();
+    void s_newbody() override;
+    void s_deletebody() override;
     void s_changedg();
     void s_changedsimspeed();
     void s_changedviewsize();

@@ -6,9 +6,9 @@
 #include "BodyStyle.h"
 #include "Camera.h"
 #include "ClientArrays.h"
-#include "MainWindow.h"
 #include "SceneFingerprint.h"
 #include "SceneMath.h"
+#include "SceneWindow.h"
 #include "World.h"
 
 #include <QOpenGLContext>
@@ -60,9 +60,14 @@ GLWidget::~GLWidget()
     doneCurrent();
 }
 
-void GLWidget::setParentWindow(MainWindow* window)
+void GLWidget::setParentWindow(SceneWindow* window)
 {
     parentWindow = window;
+}
+
+World* GLWidget::shownWorld() const
+{
+    return parentWindow ? parentWindow->sceneWorld() : nullptr;
 }
 
 void GLWidget::initializeGL()
@@ -89,9 +94,9 @@ void GLWidget::initializeGL()
 void GLWidget::setupViewport(int w, int h)
 {
     // A collapsed widget has no aspect ratio; its frames are skipped.
-    if (h <= 0 || !parentWindow || !parentWindow->world)
+    const World* world = shownWorld();
+    if (h <= 0 || !world)
         return;
-    const World* world = parentWindow->world;
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -119,7 +124,7 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    if (height() <= 0 || width() <= 0 || !parentWindow || !parentWindow->world) {
+    if (height() <= 0 || width() <= 0 || !shownWorld()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
@@ -139,7 +144,7 @@ void GLWidget::paintGL()
 
 void GLWidget::renderScene(unsigned long mode)
 {
-    World* world = parentWindow->world;
+    World* world = shownWorld();
     world->gridWidth = flooredGridWidth(world->gridWidth, world->viewSize);
     drawGrid();
     drawTraces();
@@ -153,7 +158,7 @@ void GLWidget::renderScene(unsigned long mode)
 
 void GLWidget::drawGrid()
 {
-    const World* world = parentWindow->world;
+    const World* world = shownWorld();
     const double g = world->gridWidth;
     const float left = visibleLeft, right = visibleRight;
     const float bottom = visibleBottom, top = visibleTop;
@@ -175,14 +180,14 @@ void GLWidget::drawGrid()
 
 void GLWidget::drawTraces()
 {
-    const World* world = parentWindow->world;
+    const World* world = shownWorld();
     if (world->traces)
         traceBatch.draw(*world->traces);
 }
 
 void GLWidget::drawBodies()
 {
-    const World* world = parentWindow->world;
+    const World* world = shownWorld();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     BodyBatches::View view;
@@ -207,7 +212,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode)
 void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
 {
     using namespace BodyStyle;
-    const World* world = parentWindow->world;
+    const World* world = shownWorld();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     unsigned index = 0;
@@ -289,7 +294,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
 
 std::uint64_t GLWidget::currentFingerprint() const
 {
-    std::uint64_t h = sceneFingerprint(*parentWindow->world);
+    std::uint64_t h = sceneFingerprint(*shownWorld());
     // The widget's size and pixel ratio shape the frame as well.
     const qreal ratio = devicePixelRatioF();
     for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
@@ -300,9 +305,10 @@ std::uint64_t GLWidget::currentFingerprint() const
 
 void GLWidget::animate()
 {
-    if (!parentWindow || !parentWindow->world)
+    World* world = shownWorld();
+    if (!world)
         return;
-    trackCamera(*parentWindow->world);
+    trackCamera(*world);
     // An unchanged picture is not drawn again: an idle view costs nothing.
     if (frameShown && currentFingerprint() == shownFingerprint)
         return;

@@ -12,11 +12,12 @@
 #include <memory>
 #include <vector>
 
-class MainWindow;
+class SceneWindow;
+class World;
 class Body;
 class QOpenGLFramebufferObject;
 
-/// The OpenGL scene view: draws the World of its window (grid, traces, bodies)
+/// The OpenGL scene view: draws the World of its window (a SceneWindow) (grid, traces, bodies)
 /// and follows the tracking mode. Its timer looks about 30 times a second
 /// whether the picture changed, and draws only then. A press selects the body
 /// under the pointer, a left drag pans, a Shift drag zooms, and the context
@@ -29,7 +30,9 @@ public:
     ~GLWidget() override;
 
     /// The only road to the World; call once, right after construction.
-    void setParentWindow(MainWindow* window);
+    void setParentWindow(SceneWindow* window);
+    /// The World of the window, null before setParentWindow or while it has none.
+    World* shownWorld() const;
     /// Viewport and projection from the World's view settings for w x h pixels.
     void setupViewport(int w, int h);
     /// Draws the whole scene into the current context; `mode` is GL_RENDER or
@@ -59,7 +62,7 @@ public:
     int pickBodyAt(int x, int y);
 
     QTimer redrawTimer;
-    MainWindow* parentWindow = nullptr;
+    SceneWindow* parentWindow = nullptr;
     unsigned int circleList = 0;
     float visibleLeft = 0, visibleRight = 0, visibleBottom = 0, visibleTop = 0;
     float zNear = -1, zFar = 1;

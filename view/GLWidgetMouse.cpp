@@ -1,8 +1,8 @@
 #include "GLWidget.h"
 
 #include "Camera.h"
-#include "MainWindow.h"
 #include "SceneMath.h"
+#include "SceneWindow.h"
 #include "World.h"
 
 #include <QContextMenuEvent>
@@ -25,9 +25,9 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     const float dx = static_cast<float>(pos.x() - lastMousePos.x());
     const float dy = static_cast<float>(pos.y() - lastMousePos.y());
     lastMousePos = pos;
-    if (!parentWindow || !parentWindow->world || !(event->buttons() & Qt::LeftButton))
+    World* world = shownWorld();
+    if (!world || !(event->buttons() & Qt::LeftButton))
         return;
-    World* world = parentWindow->world;
     if (event->modifiers() & Qt::ShiftModifier) {
         world->viewSize = zoomedViewSize(world->viewSize, dx, dy, viewportWidth, viewportHeight);
     } else {
@@ -39,7 +39,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
 
 void GLWidget::wheelEvent(QWheelEvent* event)
 {
-    World* world = parentWindow ? parentWindow->world : nullptr;
+    World* world = shownWorld();
     // While tracking moves the camera, the next frame would undo the zoom.
     if (!world || cameraFollows(*world) || viewportWidth <= 0 || viewportHeight <= 0) {
         event->ignore();
@@ -69,28 +69,29 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void GLWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!parentWindow || !parentWindow->world)
+    const World* shown = shownWorld();
+    if (!shown)
         return;
     const QPoint at = event->pos();
     QMenu menu;
     QAction* createAction = menu.addAction("Create new object");
-    createAction->setEnabled(!parentWindow->running);
+    createAction->setEnabled(!parentWindow->clockRunning());
 
     handleSelection(at.x(), at.y());
     QAction* deleteAction = nullptr;
-    if (const Body* body = parentWindow->world->getBody(parentWindow->world->selectedId)) {
+    if (const Body* body = shown->getBody(shown->selectedId)) {
         // An '&' in a name is shown, not taken for a shortcut mark.
         const QString name = QString::fromUtf8(body->name).replace('&', "&&");
         deleteAction = menu.addAction(QStringLiteral("Delete %1").arg(name));
-        deleteAction->setEnabled(!parentWindow->running);
+        deleteAction->setEnabled(!parentWindow->clockRunning());
     }
 
     const QPointer<GLWidget> self(this);
     QAction* chosen = menu.exec(event->globalPos());
     // The menu ran the event loop; the window may have gone meanwhile.
-    if (!self || !parentWindow || !parentWindow->world)
+    World* world = self ? shownWorld() : nullptr;
+    if (!world)
         return;
-    World* world = parentWindow->world;
     if (chosen && chosen == createAction) {
         parentWindow->s_newbody();
         if (Body* body = world->getBody(world->selectedId)) {

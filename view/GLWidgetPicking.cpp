@@ -1,6 +1,5 @@
 #include "GLWidget.h"
 
-#include "MainWindow.h"
 #include "NearestBody.h"
 #include "SceneMath.h"
 #include "World.h"
@@ -27,7 +26,8 @@ constexpr float kLeastShowingCoverage = 0.5f / 255;
 
 void GLWidget::handleSelection(int x, int y)
 {
-    if (!parentWindow || !parentWindow->world)
+    World* world = shownWorld();
+    if (!world)
         return;
     int found = 0;
     // Without a frame there is no projection to pick against, and nothing shown.
@@ -40,14 +40,15 @@ void GLWidget::handleSelection(int x, int y)
         doneCurrent();
         // A click beside a small or moving body still means it.
         if (found == 0)
-            found = nearestDrawnBody(*parentWindow->world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop},
+            found = nearestDrawnBody(*world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop},
                                      viewportWidth, viewportHeight, x, y);
     }
-    parentWindow->world->selectedId = found;
+    world->selectedId = found;
 }
 
 int GLWidget::pickBodyAt(int x, int y)
 {
+    const World* world = shownWorld();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     // The device pixels that make up the widget pixel the pointer is on, in
@@ -57,7 +58,7 @@ int GLWidget::pickBodyAt(int x, int y)
     const int x1 = std::min(viewport[2], static_cast<int>(std::ceil((x + 1) * ratio)));
     const int y0 = std::max(0, viewport[3] - static_cast<int>(std::ceil((y + 1) * ratio)));
     const int y1 = std::min(viewport[3], viewport[3] - static_cast<int>(std::floor(y * ratio)));
-    if (x0 >= x1 || y0 >= y1 || !parentWindow->world->bodies)
+    if (x0 >= x1 || y0 >= y1 || !world || !world->bodies)
         return 0;
 
     // The bodies drawn again as the frame draws them, pixel for pixel, each in
@@ -101,7 +102,7 @@ int GLWidget::pickBodyAt(int x, int y)
     for (size_t i = 0; i < rgba.size(); i += 4)
         index = std::max(index, (static_cast<unsigned>(rgba[i]) << 16) | (static_cast<unsigned>(rgba[i + 1]) << 8) | rgba[i + 2]);
     unsigned at = 0;
-    for (const ListNode* node = parentWindow->world->bodies->getHead(); node; node = node->next)
+    for (const ListNode* node = world->bodies->getHead(); node; node = node->next)
         if (++at == index)
             return bodyOf(node)->id;
     return 0;

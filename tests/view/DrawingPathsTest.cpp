@@ -7,8 +7,8 @@
 #include "Camera.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
-#include "MainWindow.h"
 #include "SceneMath.h"
+#include "ViewFixture.h"
 #include "World.h"
 
 #include <QImage>
@@ -36,29 +36,6 @@ using Scene = std::function<void(World*, GLWidget*)>;
 void nameBody(World* world, Body* body, const char* name)
 {
     world->setName(body, name);
-}
-
-Body* addBody(World* world, double x, double y, double radius, float r, float g, float b)
-{
-    Body* body = world->createBody();
-    body->position = Vector(x, y, 0);
-    body->radius = radius;
-    body->colorR = r;
-    body->colorG = g;
-    body->colorB = b;
-    body->drawVector = false;
-    return body;
-}
-
-void addTrace(World* world, Vector start, Vector end, float r, float g, float b)
-{
-    HistorySegment* segment = new HistorySegment();
-    segment->start = start;
-    segment->end = end;
-    segment->colorR = r;
-    segment->colorG = g;
-    segment->colorB = b;
-    world->traces->addNode(new ListNode(segment));
 }
 
 /// `count` bodies with vectors, radii and colours drawn from `seed`, within
@@ -102,8 +79,8 @@ private slots:
     void clickOnTheOutermostLitPixel();
 
 private:
-    World* world() { return window->world; }
-    GLWidget* view() { return window->glWidget; }
+    World* world() { return window->sceneWorld(); }
+    GLWidget* view() { return window->view; }
     /// One frame read back from the view's own framebuffer: through
     /// renderScene, or through the call-by-call reference drawing.
     QImage drawFrame(bool reference);
@@ -116,29 +93,21 @@ private:
     /// Device pixels per world unit of the view.
     double pixelsPerUnit() { return view()->height() * view()->devicePixelRatioF() / (view()->visibleTop - view()->visibleBottom); }
 
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ViewHost> window;
 };
 
 void DrawingPathsTest::initTestCase()
 {
-    window = std::make_unique<MainWindow>();
-    window->showNormal();
+    window = std::make_unique<ViewHost>();
     window->resize(1000, 700);
+    window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(view()->width() > 100 && view()->height() > 100);
 }
 
 void DrawingPathsTest::init()
 {
-    World* w = world();
-    w->cleanup();
-    w->setDefaults();
-    w->viewX = 0;
-    w->viewY = 0;
-    w->viewSize = 20;
-    w->gridWidth = 1;
-    w->trackMode = World::kTrackFixedPoint;
-    w->selectedId = 0;
+    resetScene(world(), 20);
 }
 
 void DrawingPathsTest::cleanupTestCase()

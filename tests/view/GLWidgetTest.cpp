@@ -1,6 +1,6 @@
 #include "GLFormat.h"
 #include "GLWidget.h"
-#include "MainWindow.h"
+#include "ViewFixture.h"
 #include "World.h"
 
 #include <QImage>
@@ -59,37 +59,32 @@ private slots:
     void zeroHeightKeepsTheProjection();
 
 private:
-    World* world() { return window->world; }
-    GLWidget* view() { return window->glWidget; }
+    World* world() { return window->sceneWorld(); }
+    GLWidget* view() { return window->view; }
     QImage frame() { return view()->grabFramebuffer(); }
     /// The image pixel that shows world point (x, y) in the last frame.
     QPoint pixelAt(const QImage& image, double x, double y);
-    Body* addBody(double x, double y, double radius, float r, float g, float b);
-    void addTrace(Vector start, Vector end, float r, float g, float b);
+    Body* addBody(double x, double y, double radius, float r, float g, float b)
+    {
+        return ::addBody(world(), x, y, radius, r, g, b);
+    }
+    void addTrace(Vector start, Vector end, float r, float g, float b) { ::addTrace(world(), start, end, r, g, b); }
 
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ViewHost> window;
 };
 
 void GLWidgetTest::initTestCase()
 {
-    window = std::make_unique<MainWindow>();
-    window->showNormal();
+    window = std::make_unique<ViewHost>();
     window->resize(1000, 700);
+    window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(view()->width() > 100 && view()->height() > 100);
 }
 
 void GLWidgetTest::init()
 {
-    World* w = world();
-    w->cleanup();
-    w->setDefaults();
-    w->viewX = 0;
-    w->viewY = 0;
-    w->viewSize = 20;
-    w->gridWidth = 1;
-    w->trackMode = World::kTrackFixedPoint;
-    w->selectedId = 0;
+    resetScene(world(), 20);
 }
 
 void GLWidgetTest::cleanupTestCase()
@@ -103,29 +98,6 @@ QPoint GLWidgetTest::pixelAt(const QImage& image, double x, double y)
     const double fx = (x - v->visibleLeft) / (v->visibleRight - v->visibleLeft) * image.width();
     const double fy = (v->visibleTop - y) / (v->visibleTop - v->visibleBottom) * image.height();
     return QPoint(static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
-}
-
-Body* GLWidgetTest::addBody(double x, double y, double radius, float r, float g, float b)
-{
-    Body* body = world()->createBody();
-    body->position = Vector(x, y, 0);
-    body->radius = radius;
-    body->colorR = r;
-    body->colorG = g;
-    body->colorB = b;
-    body->drawVector = false;
-    return body;
-}
-
-void GLWidgetTest::addTrace(Vector start, Vector end, float r, float g, float b)
-{
-    HistorySegment* segment = new HistorySegment();
-    segment->start = start;
-    segment->end = end;
-    segment->colorR = r;
-    segment->colorG = g;
-    segment->colorB = b;
-    world()->traces->addNode(new ListNode(segment));
 }
 
 void GLWidgetTest::gridWidthFloorIsWrittenToTheWorld()

@@ -6,6 +6,7 @@
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"
+#include "ViewFixture.h"
 #include "World.h"
 
 #include <QApplication>
@@ -25,14 +26,10 @@ namespace {
 /// Builds a scene and returns the id a click is expected to select (0: none).
 using Scene = std::function<int(World*)>;
 
-Body* addBody(World* world, double x, double y, double radius, const char* name = nullptr)
+Body* addNamedBody(World* world, double x, double y, double radius, const char* name)
 {
-    Body* body = name ? world->createBody(name) : world->createBody();
-    body->position = Vector(x, y, 0);
-    body->velocity = Vector(0, 0, 0);
-    body->acceleration = Vector(0, 0, 0);
-    body->radius = radius;
-    body->drawVector = false;
+    Body* body = addBody(world, x, y, radius);
+    world->setName(body, name);
     return body;
 }
 
@@ -48,14 +45,6 @@ Body* addPointBody(World* world)
 {
     const Vector p = worldAt(420.25, 180.25);
     return addBody(world, p.x, p.y, 0);
-}
-
-void addTrace(World* world, Vector start, Vector end)
-{
-    HistorySegment* segment = new HistorySegment();
-    segment->start = start;
-    segment->end = end;
-    world->traces->addNode(new ListNode(segment));
 }
 
 /// What the open context menu showed.
@@ -117,15 +106,7 @@ void SceneMouseTest::initTestCase()
 void SceneMouseTest::init()
 {
     window->s_stop();
-    World* w = world();
-    w->cleanup();
-    w->setDefaults();
-    w->viewX = 0;
-    w->viewY = 0;
-    w->viewSize = 10;
-    w->gridWidth = 1;
-    w->trackMode = World::kTrackFixedPoint;
-    w->selectedId = 0;
+    resetScene(world(), 10);
     window->s_updatecontrols();
     // A panel field that held the focus while the previous case selected a
     // body reports its edit as it is disabled; that is not this case's doing.
@@ -382,8 +363,8 @@ void SceneMouseTest::createAtThePointer()
 
 void SceneMouseTest::deleteTheBodyUnderThePointer()
 {
-    const int keep = addBody(world(), -5, 0, 1, "Sun")->id;
-    addBody(world(), 0.5, 0.5, 1, "Moon");
+    const int keep = addNamedBody(world(), -5, 0, 1, "Sun")->id;
+    addNamedBody(world(), 0.5, 0.5, 1, "Moon");
     showFrame();
 
     const MenuSeen seen = contextMenuAt(QPoint(420, 180), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
@@ -416,7 +397,7 @@ void SceneMouseTest::closingWithoutAChoiceRunsNothing()
     QFETCH(QPoint, at);
     QFETCH(bool, modified);
     QFETCH(bool, onTheBody);
-    Body* body = addBody(world(), 0.5, 0.5, 1, "Moon");
+    Body* body = addNamedBody(world(), 0.5, 0.5, 1, "Moon");
     world()->selectedId = onTheBody ? 0 : body->id;
     window->modified = modified;
     showFrame();
@@ -436,7 +417,7 @@ void SceneMouseTest::closingWithoutAChoiceRunsNothing()
 
 void SceneMouseTest::entriesDisabledWhileRunning()
 {
-    addBody(world(), 0.5, 0.5, 1, "Moon");
+    addNamedBody(world(), 0.5, 0.5, 1, "Moon");
     showFrame();
     window->s_start();
     const MenuSeen seen = contextMenuAt(QPoint(420, 180), {Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape});
