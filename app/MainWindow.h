@@ -13,16 +13,19 @@
 class GLWidget;
 class World;
 class QAction;
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
 class QFontMetrics;
 class QLabel;
+class QFormLayout;
 class QLineEdit;
 class QMenu;
 class QPrinter;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTextStream;
 class QTimer;
 
@@ -112,6 +115,11 @@ public:
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
     QAction* quitAction = nullptr;
+    /// Camera > Show future paths, and its twin check box in the View dock.
+    QAction* futurePathsAction = nullptr;
+    QCheckBox* futurePathsCheck = nullptr;
+    /// View dock: how many updates ahead the future paths reach.
+    QSpinBox* futureStepsSpin = nullptr;
 
     World* sceneWorld() const override;
     bool clockRunning() const override;
@@ -130,6 +138,12 @@ public:
     QTimer* statusTimer = nullptr;
     /// World::update() calls made by the clock since the window was made.
     long long updatesMade = 0;
+    /// Shows or hides the future paths: the view, the entry, the check box and
+    /// the settings follow.
+    void showFuturePaths(bool shown);
+    /// How many updates ahead the paths reach (0 to 100000): the view, the
+    /// field and the settings follow.
+    void setFutureSteps(int steps);
 
     /// Factor of one zoom step.
     double zoomAmount() const;
@@ -210,6 +224,8 @@ public slots:
     void s_changeddrawoptions();
     void s_newbody() override;
     void s_deletebody() override;
+    void s_circularorbit() override;
+    void s_draggedvelocity() override;
     void s_changedg();
     void s_changedsimspeed();
     void s_changedviewsize();
@@ -271,4 +287,7 @@ private:
     void showRecentFiles(const QStringList& recent);
     QStringList shownRecentFiles() const;
     void createDocks();
+    // The future paths' menu entry and View-dock rows (MainWindowFuturePaths.cpp).
+    void createFuturePathsEntry();
+    void createFuturePathsRows(QFormLayout* viewForm);
 };

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Camera.h"
+#include "CircularOrbit.h"
 #include "Clock.h"
 #include "MouseAndKeys.h"
 #include "Version.h"
@@ -77,6 +78,20 @@ void MainWindow::s_deletebody()
         body->alive = false;
         world->deleteBodies();
     }
+    s_updatecontrols();
+}
+
+void MainWindow::s_circularorbit()
+{
+    Body* body = world->getBody(world->selectedId);
+    if (body && !running && putOnCircularOrbit(*world, *body))
+        modified = true;
+    s_updatecontrols();
+}
+
+void MainWindow::s_draggedvelocity()
+{
+    modified = true;
     s_updatecontrols();
 }
 

@@ -163,6 +163,7 @@ void MainWindow::createDocks()
     viewForm->addRow("Labels", labelsCombo);
     clearTracesButton = newButton(this, "Clear trace lines", &MainWindow::s_cleartraces);
     viewForm->addRow(clearTracesButton);
+    createFuturePathsRows(viewForm);
     addRightDock("View", viewContent);
 
     QWidget* controlsContent = new QWidget();

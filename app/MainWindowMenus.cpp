@@ -119,6 +119,7 @@ void MainWindow::createMenus()
     cameraMenu->addSeparator();
     fullScreenAction =
         addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(), &MainWindow::s_fullscreen);
+    createFuturePathsEntry();
 
     simulationMenu = menuBar()->addMenu("&Simulation");
     startAction = addEntry(this, simulationMenu, "&Start", ctrl(Qt::Key_Return), &MainWindow::s_start);

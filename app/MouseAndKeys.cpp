@@ -30,7 +30,11 @@ QString mouseAndKeysText(const QList<QMenu*>& menus)
     text += row(QObject::tr("Drag"), QObject::tr("moves the view"));
     text += row(QObject::tr("Shift + drag"), QObject::tr("zooms: down or right out, up or left in"));
     text += row(QObject::tr("Wheel"), QObject::tr("zooms about the point under the pointer (not while the camera tracks)"));
-    text += row(QObject::tr("Right click"), QObject::tr("creates a body there, or deletes the one there (while stopped)"));
+    text += row(QObject::tr("Ctrl + drag on a body"),
+                QObject::tr("sets its velocity to reach the pointer in one time unit (while stopped); Escape undoes"));
+    text += row(QObject::tr("Right click"),
+                QObject::tr("creates a body there, or deletes the one there, or puts it on a circular orbit around "
+                            "the body that pulls it hardest (while stopped)"));
     text += QStringLiteral("</table><h3>%1</h3><table>").arg(QObject::tr("Keys"));
     for (const QMenu* menu : menus) {
         for (const QAction* action : menu->actions()) {

@@ -48,6 +48,10 @@ void FuturePathsWorker::cancel()
     std::lock_guard<std::mutex> lock(mutex);
     dropped = std::move(pending);
     ++newestGeneration;
+    if (published) {
+        published.reset();
+        ++publications;
+    }
     if (runningCancel)
         runningCancel->store(true);
 }
@@ -55,7 +59,7 @@ void FuturePathsWorker::cancel()
 FuturePathsWorker::Published FuturePathsWorker::latest() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return {published, published != nullptr && publishedGeneration == newestGeneration};
+    return {published, published != nullptr && publishedGeneration == newestGeneration, publications};
 }
 
 bool FuturePathsWorker::idle() const
@@ -92,6 +96,7 @@ void FuturePathsWorker::run()
             if (newest) {
                 published = std::move(paths);
                 publishedGeneration = generation;
+                ++publications;
             }
         }
         if (newest && onReady)

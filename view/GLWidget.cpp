@@ -35,7 +35,10 @@ void drawVertices(GLenum mode, const std::vector<float>& xyz)
 
 } // namespace
 
-GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent), bodyBatches(labelFont(), unitCircle)
+GLWidget::GLWidget(QWidget* parent)
+    : QOpenGLWidget(parent), bodyBatches(labelFont(), unitCircle),
+      // New paths arrive on the worker's thread; the view looks at them on its own.
+      futurePaths([this] { QMetaObject::invokeMethod(this, [this] { animate(); }, Qt::QueuedConnection); })
 {
     lastMousePos = QPoint(0, 0);
     for (int i = 0; i <= 360; ++i) {
@@ -148,6 +151,9 @@ void GLWidget::renderScene(unsigned long mode)
     world->gridWidth = flooredGridWidth(world->gridWidth, world->viewSize);
     drawGrid();
     drawTraces();
+    // Under the bodies; a click on a path alone picks nothing, so picking skips them.
+    if (mode != GL_SELECT && viewportHeight > 0)
+        futurePaths.draw(circleList, world->viewSize / viewportHeight);
     if (!world->bodies)
         return;
     if (mode == GL_SELECT || drawBodiesOneByOneAlways)
@@ -295,10 +301,12 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
 std::uint64_t GLWidget::currentFingerprint() const
 {
     std::uint64_t h = sceneFingerprint(*shownWorld());
-    // The widget's size and pixel ratio shape the frame as well.
+    // The widget's size and pixel ratio shape the frame as well, and so do the
+    // future paths, which arrive on their own.
     const qreal ratio = devicePixelRatioF();
     for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
-                        static_cast<long long>(ratio * 1000), static_cast<long long>(labels)})
+                        static_cast<long long>(ratio * 1000), static_cast<long long>(labels),
+                        static_cast<long long>(futurePaths.fingerprint())})
         h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
     return h;
 }
@@ -309,6 +317,7 @@ void GLWidget::animate()
     if (!world)
         return;
     trackCamera(*world);
+    futurePaths.follow(*world, parentWindow->clockRunning());
     // An unchanged picture is not drawn again: an idle view costs nothing.
     if (frameShown && currentFingerprint() == shownFingerprint)
         return;

@@ -6,7 +6,9 @@
 
 #include "BodyBatches.h"
 #include "FrameRate.h"
+#include "FuturePathsLayer.h"
 #include "TraceBatch.h"
+#include "Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +72,13 @@ public:
     QPoint lastMousePos;
     /// Wheel turn not yet worth a whole notch (touchpads send it in small parts).
     int wheelTurn = 0;
+    /// What a left drag does: the Part's pan or zoom; setting the velocity of
+    /// the body a Ctrl press found (velocityDragId, which had velocityBeforeDrag);
+    /// or nothing, after a Ctrl press that found no body, or after Escape.
+    enum class Drag { PanOrZoom, Velocity, Nothing };
+    Drag drag = Drag::PanOrZoom;
+    int velocityDragId = 0;
+    Vector velocityBeforeDrag;
     /// The unit circle's 361 vertices (x, y, z each), as the display list holds them.
     std::vector<float> unitCircle;
     /// The traces gathered for drawing; kept so the array is reused between frames.
@@ -86,6 +95,9 @@ public:
     BodyStyle::Labels labels = BodyStyle::Labels::All;
     /// Frames drawn, and the optional frame-rate print.
     FrameRate frameRate;
+    /// The future paths, computed on a thread of their own while the clock
+    /// stands; the window says whether they are shown and how far ahead.
+    FuturePathsLayer futurePaths;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -94,6 +106,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     /// Zooms in steps of Zoom In / Zoom Out about the point under the pointer.
     void wheelEvent(QWheelEvent* event) override;
+    /// Escape during a velocity drag, wherever the keyboard focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;

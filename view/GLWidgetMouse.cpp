@@ -1,11 +1,14 @@
 #include "GLWidget.h"
 
 #include "Camera.h"
+#include "CircularOrbit.h"
 #include "SceneMath.h"
 #include "SceneWindow.h"
 #include "World.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +20,23 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
 {
     lastMousePos = event->position().toPoint();
     handleSelection(lastMousePos.x(), lastMousePos.y());
+    if (event->button() != Qt::LeftButton || drag == Drag::Velocity)
+        return;
+    drag = Drag::PanOrZoom;
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return;
+    // A Ctrl drag sets a velocity or does nothing; it never pans.
+    drag = Drag::Nothing;
+    const World* world = shownWorld();
+    const Body* body = world ? world->getBody(world->selectedId) : nullptr;
+    if (!body || parentWindow->clockRunning())
+        return;
+    drag = Drag::Velocity;
+    velocityDragId = body->id;
+    velocityBeforeDrag = body->velocity;
+    // Escape must reach the drag wherever the keyboard focus is.
+    qApp->installEventFilter(this);
+    parentWindow->s_updatecontrols();
 }
 
 void GLWidget::mouseMoveEvent(QMouseEvent* event)
@@ -26,8 +46,21 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     const float dy = static_cast<float>(pos.y() - lastMousePos.y());
     lastMousePos = pos;
     World* world = shownWorld();
-    if (!world || !(event->buttons() & Qt::LeftButton))
+    if (!world || !(event->buttons() & Qt::LeftButton) || drag == Drag::Nothing)
         return;
+    if (drag == Drag::Velocity) {
+        Body* body = world->getBody(velocityDragId);
+        if (!body || parentWindow->clockRunning())
+            return;
+        // The velocity line runs from the centre to where the body is one time
+        // unit later: the drag puts its end under the pointer.
+        const VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};
+        const PlanePoint p = pointUnderPixel(visible, static_cast<float>(pos.x()), static_cast<float>(pos.y()),
+                                             viewportWidth, viewportHeight);
+        body->velocity = Vector(p.x - body->position.x, p.y - body->position.y, 0.0);
+        parentWindow->s_updatecontrols();
+        return;
+    }
     if (event->modifiers() & Qt::ShiftModifier) {
         world->viewSize = zoomedViewSize(world->viewSize, dx, dy, viewportWidth, viewportHeight);
     } else {
@@ -63,8 +96,35 @@ void GLWidget::wheelEvent(QWheelEvent* event)
 void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     lastMousePos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const bool settingVelocity = drag == Drag::Velocity;
+        drag = Drag::PanOrZoom;
+        if (settingVelocity) {
+            qApp->removeEventFilter(this);
+            const World* world = shownWorld();
+            const Body* body = world ? world->getBody(velocityDragId) : nullptr;
+            if (body && (body->velocity.x != velocityBeforeDrag.x || body->velocity.y != velocityBeforeDrag.y)) {
+                parentWindow->s_draggedvelocity();
+                return;
+            }
+        }
+    }
     if (parentWindow)
         parentWindow->s_updatecontrols();
+}
+
+bool GLWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (drag != Drag::Velocity || event->type() != QEvent::KeyPress
+        || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return QOpenGLWidget::eventFilter(watched, event);
+    drag = Drag::Nothing;
+    qApp->removeEventFilter(this);
+    World* world = shownWorld();
+    if (Body* body = world ? world->getBody(velocityDragId) : nullptr)
+        body->velocity = velocityBeforeDrag;
+    parentWindow->s_updatecontrols();
+    return true;
 }
 
 void GLWidget::contextMenuEvent(QContextMenuEvent* event)
@@ -85,6 +145,15 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
         deleteAction = menu.addAction(QStringLiteral("Delete %1").arg(name));
         deleteAction->setEnabled(!parentWindow->clockRunning());
     }
+    QAction* orbitAction = nullptr;
+    if (const Body* body = shown->getBody(shown->selectedId)) {
+        const CircularOrbit orbit = circularOrbitFor(*shown, *body);
+        if (orbit.primary) {
+            const QString name = QString::fromUtf8(orbit.primary->name).replace('&', "&&");
+            orbitAction = menu.addAction(QStringLiteral("Circular orbit around %1").arg(name));
+            orbitAction->setEnabled(!parentWindow->clockRunning() && orbit.possible);
+        }
+    }
 
     const QPointer<GLWidget> self(this);
     QAction* chosen = menu.exec(event->globalPos());
@@ -103,6 +172,8 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
         }
     } else if (chosen && chosen == deleteAction) {
         parentWindow->s_deletebody();
+    } else if (chosen && chosen == orbitAction) {
+        parentWindow->s_circularorbit();
     }
     parentWindow->s_updatecontrols();
 }

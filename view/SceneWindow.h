@@ -18,6 +18,11 @@ public:
     virtual void s_newbody() = 0;
     /// Deletes the selected body and leaves nothing selected.
     virtual void s_deletebody() = 0;
+    /// Puts the selected body on the circular orbit about the body that pulls
+    /// it hardest (CircularOrbit.h), when there is one; the document changes.
+    virtual void s_circularorbit() = 0;
+    /// A Ctrl drag has set the selected body's velocity: the document changes.
+    virtual void s_draggedvelocity() = 0;
 
 protected:
     // Never deleted through this interface.

@@ -28,8 +28,8 @@ public:
     /// Starts computing the paths of `world` over `updates` updates, unless the
     /// newest request had the same inputs. True when a computation was started.
     bool request(const World& world, long long updates);
-    /// Drops the newest request and cancels its computation; the next request
-    /// computes afresh whatever its inputs.
+    /// Drops the newest request, cancels its computation and forgets the
+    /// published paths; the next request computes afresh whatever its inputs.
     void cancel();
 
     struct Published {
@@ -37,6 +37,8 @@ public:
         std::shared_ptr<const FuturePaths> paths;
         /// True when `paths` answer the newest request.
         bool current = false;
+        /// Counts the publications; differs whenever `paths` do.
+        std::uint64_t publication = 0;
     };
     Published latest() const;
     /// True when no computation runs or waits.
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<std::atomic<bool>> runningCancel;
     std::shared_ptr<const FuturePaths> published;
     std::uint64_t publishedGeneration = 0;
+    std::uint64_t publications = 0;
     // Last, so that it starts after everything it reads is built.
     std::thread thread;
 };

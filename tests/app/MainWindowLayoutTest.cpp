@@ -8,6 +8,8 @@
 #include "World.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFormLayout>
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",
                               "---", "Find &center of mass", "Find &selected object", "---",
-                              "Toggle fullscreen mode"}));
+                              "Toggle fullscreen mode", "---", "Show &future paths"}));
         QCOMPARE(entryTexts(window->simulationMenu),
                  QStringList({"&Start", "St&op", "---", "S&tore", "&Restore", "---", "New &Body", "&Delete Body"}));
         QCOMPARE(entryTexts(window->docksMenu), QStringList({"Simulation", "View", "Controls"}));
@@ -199,6 +201,8 @@ private slots:
                                        << "Find &selected object" << ctrlShift(Qt::Key_F);
         QTest::newRow("full screen, no key") << &MainWindow::fullScreenAction << "&Camera"
                                              << "Toggle fullscreen mode" << QKeySequence();
+        QTest::newRow("future paths, no key") << &MainWindow::futurePathsAction << "&Camera"
+                                              << "Show &future paths" << QKeySequence();
         QTest::newRow("start") << &MainWindow::startAction << "&Simulation" << "&Start" << ctrl(Qt::Key_Return);
         QTest::newRow("stop") << &MainWindow::stopAction << "&Simulation" << "St&op" << ctrlShift(Qt::Key_Return);
         QTest::newRow("store") << &MainWindow::storeAction << "&Simulation" << "S&tore" << ctrl(Qt::Key_T);
@@ -332,8 +336,11 @@ private slots:
                         {"Center (Y)", w->viewYEdit},
                         {"Grid width", w->gridWidthEdit},
                         {"Labels", w->labelsCombo},
-                        {"", w->clearTracesButton}});
+                        {"", w->clearTracesButton},
+                        {"", w->futurePathsCheck},
+                        {"Future steps", w->futureStepsSpin}});
         QCOMPARE(w->clearTracesButton->text(), QString("Clear trace lines"));
+        QCOMPARE(w->futurePathsCheck->text(), QString("Show future paths"));
     }
 
     void controlsDockRows()

@@ -302,12 +302,15 @@ TEST(FuturePathsWorker, FiftyRapidRequestsPublishOnlyTheNewest)
         EXPECT_EQ(std::memcmp(a.points.data(), b.points.data(), a.points.size() * sizeof(PathPoint)), 0);
     }
 
-    // A change makes the published paths old until the new ones arrive.
+    // A change makes the published paths old until the new ones arrive (these
+    // would take minutes).
     first->velocity.x = -1;
-    worker.request(world, 200);
-    worker.cancel();
+    worker.request(world, 100000);
     EXPECT_FALSE(worker.latest().current);
-    EXPECT_TRUE(worker.request(world, 200)) << "after a cancel the same inputs compute again";
+    EXPECT_EQ(worker.latest().paths, latest.paths) << "the old paths stay until then";
+    worker.cancel();
+    EXPECT_EQ(worker.latest().paths, nullptr) << "a cancel forgets the old paths";
+    EXPECT_TRUE(worker.request(world, 100000)) << "after a cancel the same inputs compute again";
 }
 
 TEST(FuturePathsWorker, TeardownCancelsALongComputation)

@@ -2,6 +2,7 @@
 // What the scene view's tests share: a window that holds the view alone, the
 // scene every test starts from, and builders of bodies and trace segments.
 
+#include "CircularOrbit.h"
 #include "GLWidget.h"
 #include "SceneWindow.h"
 #include "World.h"
@@ -38,11 +39,18 @@ public:
         world->selectedId = 0;
         world->deleteBodies();
     }
+    void s_circularorbit() override
+    {
+        if (Body* body = world->getBody(world->selectedId))
+            putOnCircularOrbit(*world, *body);
+    }
+    void s_draggedvelocity() override { ++velocityDrags; }
 
     GLWidget* view;
     std::unique_ptr<World> world = std::make_unique<World>();
     bool running = false;
     int refreshes = 0;
+    int velocityDrags = 0;
 };
 
 /// An empty world with the view centred on the origin, `viewSize` high, grid

@@ -1,0 +1,67 @@
+// Future paths at scale: processor time and memory of one computation.
+//
+//   bench_future_paths BODIES UPDATES
+//
+// prints the processor time of copying the world and of computing its paths
+// (one thread: the process's own time), the points kept, and the peak resident
+// memory of the process, which the thinned paths keep bounded however many
+// updates are asked for.
+#include "FuturePaths.h"
+#include "OrbitingWorld.h"
+#include "World.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double processorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+long peakResidentKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s BODIES UPDATES\n", argv[0]);
+        return 2;
+    }
+    const int bodies = std::atoi(argv[1]);
+    const long long updates = std::atoll(argv[2]);
+    World world;
+    orbitingworld::fillOrbitingWorld(world, bodies);
+    const long before = peakResidentKiB();
+
+    const double t0 = processorSeconds();
+    std::unique_ptr<World> copy = copyForFuture(world);
+    const double t1 = processorSeconds();
+    const std::atomic<bool> cancel {false};
+    const FuturePaths paths = computeFuturePaths(*copy, updates, cancel);
+    const double t2 = processorSeconds();
+
+    std::size_t points = 0;
+    long long stride = 1;
+    for (const FuturePath& path : paths.paths) {
+        points += path.points.size();
+        stride = path.stride > stride ? path.stride : stride;
+    }
+    std::printf("bodies %d, updates %lld: copy %.4f s, paths %.3f s (%.3f ms per update)\n", bodies, updates,
+        t1 - t0, t2 - t1, updates > 0 ? 1e3 * (t2 - t1) / static_cast<double>(updates) : 0.0);
+    std::printf("paths %zu, points kept %zu (%.1f MiB), widest stride %lld\n", paths.paths.size(), points,
+        static_cast<double>(points * sizeof(PathPoint)) / (1 << 20), stride);
+    std::printf("peak resident memory: %.1f MiB with the world, %.1f MiB after the paths\n", before / 1024.0,
+        peakResidentKiB() / 1024.0);
+    return 0;
+}
