@@ -6,14 +6,18 @@
 #include "BodyStyle.h"
 #include "Camera.h"
 #include "ClientArrays.h"
+#include "SceneSurface.h"
 #include "SceneFingerprint.h"
 #include "SceneMath.h"
 #include "SceneWindow.h"
 #include "World.h"
 
+#include <QCoreApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QResizeEvent>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -36,10 +40,15 @@ void drawVertices(GLenum mode, const std::vector<float>& xyz)
 } // namespace
 
 GLWidget::GLWidget(QWidget* parent)
-    : QOpenGLWidget(parent), bodyBatches(labelFont(), unitCircle),
+    : QWidget(parent), bodyBatches(labelFont(), unitCircle),
       // New paths arrive on the worker's thread; the view looks at them on its own.
       futurePaths([this] { QMetaObject::invokeMethod(this, [this] { animate(); }, Qt::QueuedConnection); })
 {
+    surface = new SceneSurface(this);
+    sceneContainer = QWidget::createWindowContainer(surface, this);
+    // Input reaches this widget from the scene window, not through the container.
+    sceneContainer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sceneContainer->setFocusPolicy(Qt::NoFocus);
     lastMousePos = QPoint(0, 0);
     for (int i = 0; i <= 360; ++i) {
         const float turn = static_cast<float>(i) / 360.0f * 2.0f;
@@ -61,6 +70,88 @@ GLWidget::~GLWidget()
     bodyBatches.releaseGL();
     pickTarget.reset();
     doneCurrent();
+}
+
+void GLWidget::makeCurrent()
+{
+    if (surface->isValid())
+        surface->makeCurrent();
+}
+
+void GLWidget::doneCurrent()
+{
+    if (surface->isValid())
+        surface->doneCurrent();
+}
+
+bool GLWidget::isValid() const
+{
+    return surface->isValid();
+}
+
+unsigned int GLWidget::defaultFramebufferObject() const
+{
+    return surface->defaultFramebufferObject();
+}
+
+QImage GLWidget::grabFramebuffer()
+{
+    if (surface->isValid()) {
+        // Drawn into the back buffer and read from there, not swapped: what
+        // the screen shows stays as it is.
+        surface->makeCurrent();
+        paintGL();
+        return surface->grabFramebuffer();
+    }
+    // A view never shown has no window to draw in: the frame is drawn in a
+    // context of its own, which goes with everything made in it.
+    QOffscreenSurface offscreen;
+    offscreen.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&offscreen))
+        return QImage();
+    const qreal ratio = devicePixelRatioF();
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(size() * ratio, QOpenGLFramebufferObject::CombinedDepthStencil);
+        target.bind();
+        initializeGL();
+        resizeGL(width(), height());
+        paintGL();
+        image = target.toImage();
+        glDeleteLists(circleList, 1);
+        circleList = 0;
+        bodyBatches.releaseGL();
+        pickTarget.reset();
+        target.release();
+    }
+    context.doneCurrent();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void GLWidget::repaint()
+{
+    if (!surface->isExposed() || !surface->isValid())
+        return;
+    surface->makeCurrent();
+    paintGL();
+    surface->context()->swapBuffers(surface);
+}
+
+void GLWidget::update()
+{
+    surface->update();
+}
+
+QWindow* GLWidget::sceneSurface() const
+{
+    return surface;
+}
+
+void GLWidget::resizeEvent(QResizeEvent* event)
+{
+    sceneContainer->setGeometry(QRect(QPoint(0, 0), event->size()));
 }
 
 void GLWidget::setParentWindow(SceneWindow* window)
@@ -127,9 +218,24 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
+    if (drawFrame())
+        frameRate.frameDrawn();
+}
+
+void GLWidget::paintUncovered()
+{
+    // The window system asks again for what is already shown when a window
+    // that covered the view goes away: drawn, but no new frame.
+    const bool unchanged = frameShown && shownWorld() && currentFingerprint() == shownFingerprint;
+    if (drawFrame() && !unchanged)
+        frameRate.frameDrawn();
+}
+
+bool GLWidget::drawFrame()
+{
     if (height() <= 0 || width() <= 0 || !shownWorld()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+        return false;
     }
     setupViewport(width(), height());
     glMatrixMode(GL_MODELVIEW);
@@ -142,7 +248,7 @@ void GLWidget::paintGL()
     // Taken after drawing: the frame may have raised the grid width.
     shownFingerprint = currentFingerprint();
     frameShown = true;
-    frameRate.frameDrawn();
+    return true;
 }
 
 void GLWidget::renderScene(unsigned long mode)

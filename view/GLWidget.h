@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 #include <QPoint>
 #include <QTimer>
 
@@ -18,13 +19,18 @@ class SceneWindow;
 class World;
 class Body;
 class QOpenGLFramebufferObject;
+class SceneSurface;
 
 /// The OpenGL scene view: draws the World of its window (a SceneWindow) (grid, traces, bodies)
 /// and follows the tracking mode. Its timer looks about 30 times a second
 /// whether the picture changed, and draws only then. A press selects the body
 /// under the pointer, a left drag pans, a Shift drag zooms, and the context
 /// menu creates a body at the pointer or deletes the one under it.
-class GLWidget : public QOpenGLWidget {
+///
+/// The frames are drawn in a native OpenGL window (SceneSurface) that fills the
+/// widget, so that a frame is shown without composing the whole main window;
+/// the members below offer what QOpenGLWidget would.
+class GLWidget : public QWidget {
     Q_OBJECT
 
 public:
@@ -52,6 +58,24 @@ public:
     /// The same; with `inIdColours` every part of the n-th body (from 1) is
     /// drawn opaque in the colour whose red, green and blue bytes spell n.
     void drawBodiesOneByOne(unsigned long mode, bool inIdColours);
+
+    /// Makes the view's GL context current on its window (nothing before the
+    /// window exists), and releases it.
+    void makeCurrent();
+    void doneCurrent();
+    /// True once the view's GL context exists.
+    bool isValid() const;
+    /// The framebuffer the view's frames are drawn into, with its context current.
+    unsigned int defaultFramebufferObject() const;
+    /// Draws a frame now and returns it; a null image before the window exists.
+    QImage grabFramebuffer();
+    /// Draws a frame now, when the view is on screen. (Hides QWidget::repaint:
+    /// the widget itself is covered by the scene window.)
+    void repaint();
+    /// Draws a frame when the event loop next gets to it.
+    void update();
+    /// The native window that shows the frames; its input comes here.
+    QWindow* sceneSurface() const;
 
     /// Selects the body drawn topmost at widget pixel (x, y), or none: sets the
     /// World's selectedId. Picks against the last frame's projection, in the
@@ -108,14 +132,26 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     /// Escape during a velocity drag, wherever the keyboard focus is.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
+    /// The GL hooks, called with the context current.
+    virtual void initializeGL();
+    virtual void resizeGL(int w, int h);
+    virtual void paintGL();
 
 private slots:
     void animate();
 
 private:
+    friend class SceneSurface;
+    SceneSurface* surface = nullptr;
+    /// Holds sceneWindow among the widgets.
+    QWidget* sceneContainer = nullptr;
+
+    /// Draws the frame of the World as it is; false when there is nothing to
+    /// draw (no world, no area).
+    bool drawFrame();
+    /// paintGL for the window system's own requests (exposed, resized).
+    void paintUncovered();
     /// What the frame on screen shows, for animate() to tell whether to draw.
     std::uint64_t currentFingerprint() const;
 

@@ -117,7 +117,7 @@ bool GLWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (drag != Drag::Velocity || event->type() != QEvent::KeyPress
         || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-        return QOpenGLWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
     drag = Drag::Nothing;
     qApp->removeEventFilter(this);
     World* world = shownWorld();

@@ -184,4 +184,32 @@ inline void fillWorld(World* world, int bodies, int segments)
     }
 }
 
+/// The first world a user might open: 100 bodies of radius 0.3 in a view 60
+/// units high, named "P0" to "P99", with vectors, one of them selected.
+inline void fillFirstWorld(World* world)
+{
+    world->cleanup();
+    world->setDefaults();
+    world->viewX = 0;
+    world->viewY = 0;
+    world->viewSize = 60;
+    world->gridWidth = 1;
+    world->trackMode = 0;
+    for (int b = 0; b < 100; ++b) {
+        Body* body = world->createBody();
+        const double ring = 3 + 0.25 * b, phase = b * 2.39996;
+        body->position = Vector(ring * std::cos(phase), ring * std::sin(phase), 0);
+        body->velocity = Vector(-std::sin(phase), std::cos(phase), 0);
+        body->acceleration = Vector(-0.3 * std::cos(phase), -0.3 * std::sin(phase), 0);
+        body->radius = 0.3;
+        body->colorR = (b % 3) / 2.0f;
+        body->colorG = (b % 5) / 4.0f;
+        body->colorB = (b % 7) / 6.0f;
+        body->drawVector = true;
+        std::snprintf(body->name, sizeof body->name, "P%d", b);
+        if (b == 50)
+            world->selectedId = body->id;
+    }
+}
+
 } // namespace bench

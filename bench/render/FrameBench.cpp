@@ -7,12 +7,51 @@
 #include "GLFormat.h"
 
 
+namespace {
+
+/// The first paints of the first world in a fresh context, one by one: what a
+/// user pays in the first second after opening a world. Then the same scene
+/// in a context that drew other worlds before.
+void firstPaints(MainWindow& window)
+{
+    const QSize size(1200, 800);
+    std::printf("first paints of 100 bodies at %d x %d in a fresh context, ms:", size.width(), size.height());
+    {
+        bench::OffscreenTarget target(size);
+        if (!target.ready())
+            return;
+        bench::BenchView view(nullptr);
+        bench::fillFirstWorld(window.world);
+        view.showIn(window, size);
+        for (int i = 0; i < 12; ++i) {
+            const double start = bench::nowMs();
+            view.frame();
+            glFinish();
+            std::printf(" %.1f", bench::nowMs() - start);
+        }
+        std::printf("\n");
+    }
+    bench::OffscreenTarget target(size);
+    bench::BenchView view(nullptr);
+    view.showIn(window, size);
+    bench::fillWorld(window.world, 1000, 100000);
+    for (int i = 0; i < 5; ++i)
+        view.frame();
+    bench::fillFirstWorld(window.world);
+    const double later = bench::bestMs(9, {[&] { view.frame(); }})[0];
+    std::printf("the same scene after other worlds: %.1f ms\n", later);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     useCompatibilityContext();
     QApplication app(argc, argv);
     bench::readOptions(argc, argv);
     MainWindow window;
+    firstPaints(window);
     const QSize size = bench::defaultViewSize(window);
 
     bench::OffscreenTarget target(size);

@@ -78,6 +78,7 @@ private slots:
     void closingWithoutAChoiceRunsNothing_data();
     void closingWithoutAChoiceRunsNothing();
     void entriesDisabledWhileRunning();
+    void inputOnTheSceneSurfaceReachesTheView();
 
 private:
     World* world() { return window->world; }
@@ -427,6 +428,37 @@ void SceneMouseTest::entriesDisabledWhileRunning()
     QCOMPARE(seen.enabled, (QList<bool>{false, false}));
     QCOMPARE(world()->bodies->getElements(), 1);
     QVERIFY(world()->getBody("Moon"));
+}
+
+void SceneMouseTest::inputOnTheSceneSurfaceReachesTheView()
+{
+    // The frames show in a native window of their own: what the pointer does
+    // there must reach the view as it reaches it in these tests.
+    QWindow* surface = view()->sceneSurface();
+    const int id = addBody(world(), 0, 0, 0.5)->id;
+    showFrame();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(400, 200));
+    QCOMPARE(world()->selectedId, id);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(world()->selectedId, 0);
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(400, 200));
+    QTest::mouseMove(surface, QPoint(480, 200));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(480, 200));
+    QCOMPARE(world()->viewX, -double(0.1f) * 10);
+
+    bool menuShown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuShown = true;
+            menu->close();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(300, 100));
+    QTRY_VERIFY(menuShown);
 }
 
 QTEST_MAIN(SceneMouseTest)
