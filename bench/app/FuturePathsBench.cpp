@@ -44,16 +44,10 @@ void fill(MainWindow& window, int bodies)
 void waitForNewestFrame(MainWindow& window)
 {
     GLWidget* view = window.glWidget;
-    for (;;) {
+    while (!view->futurePaths.published().current)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (!view->futurePaths.published().current)
-            continue;
-        // The frame after the paths arrived shows them.
-        const long long frames = view->frameRate.framesDrawn();
-        while (view->frameRate.framesDrawn() == frames)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        return;
-    }
+    // The news arrives as a queued call that draws the frame with the paths.
+    QCoreApplication::processEvents();
 }
 
 // Types one character at the end of `field` through the event loop and
