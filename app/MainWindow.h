@@ -11,6 +11,10 @@
 #include "SceneWindow.h"
 
 class GLWidget;
+namespace panel {
+struct Part;
+struct Row;
+} // namespace panel
 class World;
 class QAction;
 class QCheckBox;
@@ -144,6 +148,15 @@ public:
     /// How many updates ahead the paths reach (0 to 100000): the view, the
     /// field and the settings follow.
     void setFutureSteps(int steps);
+
+    // --- control panel (MainWindowControls.cpp; its rows in PanelRows.cpp) ---
+
+    /// Every edit of a panel row passes here, from the row's own slot or
+    /// straight from its widget: it marks the document when the row says so,
+    /// stores what was entered in the world or the selected body (nothing
+    /// without a selection, for a body row), and refreshes when the row says
+    /// so. The one place to intercept an edit.
+    void applyPanelEdit(const panel::Row& row);
 
     /// Factor of one zoom step.
     double zoomAmount() const;
@@ -290,4 +303,13 @@ private:
     // The future paths' menu entry and View-dock rows (MainWindowFuturePaths.cpp).
     void createFuturePathsEntry();
     void createFuturePathsRows(QFormLayout* viewForm);
+    /// Makes the widget of `part`, wires it and keeps it in its member.
+    QWidget* buildPanelPart(const panel::Row& row, const panel::Part& part);
+
+    // The refresh's three jobs (MainWindowControls.cpp).
+    void listBodies();
+    void showPanelValues();
+    void enablePanel();
+    /// The edit of the row whose widget is `widget`.
+    void applyPanelEdit(const QWidget* widget);
 };

@@ -2,33 +2,21 @@
 
 #include "GLWidget.h"
 #include "PanelNumber.h"
+#include "PanelRows.h"
 #include "Settings.h"
 #include "World.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringList>
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 
 namespace {
-
-QString shown(double value)
-{
-    return panelNumberText(value);
-}
-
-/// Stores the number in `field` into `target`. Its validator lets only
-/// numbers reach the slots; any other text leaves `target` rather than zero it.
-void storeNumber(const QLineEdit* field, double& target)
-{
-    if (const std::optional<double> value = panelNumber(field->text()))
-        target = *value;
-}
 
 /// `value` truncated toward zero and kept within the slider's range. Clamping
 /// before the conversion keeps huge values and NaN (shown at the minimum) from
@@ -42,20 +30,57 @@ int sliderPosition(const QSlider* slider, double value)
     return static_cast<int>(value);
 }
 
-/// Colour components live in 0..1 as floats; the slider shows them in 0..255.
-int colorPosition(const QSlider* slider, float component)
-{
-    return sliderPosition(slider, component * 255.0f);
-}
+/// Shows `value` of `row` in its widget; an invalid value empties it.
+struct Show {
+    const panel::Row& row;
+    const QVariant& value;
 
-float colorComponent(int position)
-{
-    return static_cast<float>(position / 255.0);
-}
+    void operator()(QLineEdit* edit) const
+    {
+        if (!value.isValid())
+            edit->setText(QString());
+        else if (row.parts.front().entry == panel::Entry::Text)
+            edit->setText(value.toString());
+        else
+            edit->setText(panelNumberText(value.toDouble()));
+    }
+    void operator()(QSlider* slider) const
+    {
+        slider->setValue(value.isValid() ? sliderPosition(slider, value.toDouble()) : 0);
+    }
+    void operator()(QComboBox* combo) const { combo->setCurrentIndex(value.isValid() ? value.toInt() : 0); }
+    void operator()(QPushButton*) const {}
+};
+
+/// What the user entered in the widget of `row`; invalid for a number field
+/// that holds no number (its validator lets only numbers reach an edit, and
+/// any other text must leave the model as it was rather than zero it).
+struct Entered {
+    const panel::Row& row;
+
+    QVariant operator()(const QLineEdit* edit) const
+    {
+        if (row.parts.front().entry == panel::Entry::Text)
+            return edit->text();
+        const std::optional<double> number = panelNumber(edit->text());
+        return number ? QVariant(*number) : QVariant();
+    }
+    QVariant operator()(const QSlider* slider) const { return slider->value(); }
+    QVariant operator()(const QComboBox* combo) const { return combo->currentIndex(); }
+    QVariant operator()(const QPushButton*) const { return QVariant(); }
+};
 
 } // namespace
 
 void MainWindow::s_updatecontrols()
+{
+    listBodies();
+    showPanelValues();
+    enablePanel();
+    showClockInStatusBar();
+}
+
+void MainWindow::listBodies()
 {
     QStringList names;
     for (ListNode* node = world->bodies->getHead(); node; node = node->next)
@@ -70,72 +95,64 @@ void MainWindow::s_updatecontrols()
             bodyCombo->findText(QString::fromUtf8(body->name), Qt::MatchExactly | Qt::MatchCaseSensitive));
     else
         bodyCombo->setCurrentIndex(0);
+}
 
+void MainWindow::showPanelValues()
+{
     // A slider moved here reports at once and runs a nested refresh, which may
     // change the body's colour but never removes the body.
-    if (const Body* body = world->getBody(world->selectedId)) {
-        nameEdit->setText(QString::fromUtf8(body->name));
-        posXEdit->setText(shown(body->position.x));
-        posYEdit->setText(shown(body->position.y));
-        velXEdit->setText(shown(body->velocity.x));
-        velYEdit->setText(shown(body->velocity.y));
-        massEdit->setText(shown(body->mass));
-        radiusEdit->setText(shown(body->radius));
-        redSlider->setValue(colorPosition(redSlider, body->colorR));
-        greenSlider->setValue(colorPosition(greenSlider, body->colorG));
-        blueSlider->setValue(colorPosition(blueSlider, body->colorB));
-        drawOptionsCombo->setCurrentIndex((body->drawTrace ? 1 : 0) + 2 * (body->drawVector ? 1 : 0));
-    } else {
-        for (QLineEdit* edit : {nameEdit, posXEdit, posYEdit, velXEdit, velYEdit, massEdit, radiusEdit})
-            edit->setText(QString());
-        redSlider->setValue(0);
-        greenSlider->setValue(0);
-        blueSlider->setValue(0);
-        drawOptionsCombo->setCurrentIndex(0);
+    const Body* body = world->getBody(world->selectedId);
+    // The selected body's values first, then the world's.
+    for (panel::Of of : {panel::Of::SelectedBody, panel::Of::World}) {
+        for (const panel::Row& row : panel::rows()) {
+            if (row.of != of || !row.get)
+                continue;
+            const bool shown = of == panel::Of::World || body;
+            const QVariant value = shown ? row.get(*world, of == panel::Of::World ? nullptr : body) : QVariant();
+            std::visit([&](auto member) { Show{row, value}(this->*member); }, row.parts.front().member);
+        }
     }
+}
 
-    gravityEdit->setText(shown(world->gravityConstant));
-    speedSlider->setValue(sliderPosition(speedSlider, world->simSpeed));
-    viewSizeEdit->setText(shown(world->viewSize));
-    viewXEdit->setText(shown(world->viewX));
-    viewYEdit->setText(shown(world->viewY));
-    gridWidthEdit->setText(shown(world->gridWidth));
-    trackCombo->setCurrentIndex(world->trackMode);
-    elapsedTimeEdit->setText(shown(world->elapsedTime));
-    energyEdit->setText(shown(world->getEnergy()));
+void MainWindow::enablePanel()
+{
+    panel::PanelState state;
+    state.running = running;
+    state.tracking = world->trackMode > World::kTrackFixedPoint;
+    state.selected = world->getBody(world->selectedId) != nullptr;
 
-    const bool selected = world->getBody(world->selectedId) != nullptr;
-    const bool tracking = world->trackMode > World::kTrackFixedPoint;
-    const bool editable = !running;
-
-    gravityEdit->setEnabled(editable);
-    speedSlider->setEnabled(true);
-    for (QLineEdit* edit : {viewSizeEdit, viewXEdit, viewYEdit, gridWidthEdit})
-        edit->setEnabled(editable && !tracking);
-    trackCombo->setEnabled(editable);
-    bodyCombo->setEnabled(editable);
-    for (QWidget* widget : std::initializer_list<QWidget*>{nameEdit, posXEdit, posYEdit, velXEdit, velYEdit,
-                                                           massEdit, radiusEdit, redSlider, greenSlider,
-                                                           blueSlider, drawOptionsCombo})
-        widget->setEnabled(editable && selected);
-    newBodyButton->setEnabled(editable);
-    deleteBodyButton->setEnabled(editable && selected);
-    storeButton->setEnabled(editable);
-    restoreButton->setEnabled(editable);
-    startAction->setEnabled(!running);
-    stopAction->setEnabled(running);
-    for (QAction* action : {zoomOutAction, zoomInAction, panLeftAction, panRightAction, panUpAction,
-                            panDownAction, findCenterAction})
-        action->setEnabled(!tracking);
-    findSelectedAction->setEnabled(!tracking && selected);
-    newBodyAction->setEnabled(editable);
-    deleteBodyAction->setEnabled(editable && selected);
-    storeAction->setEnabled(editable);
-    restoreAction->setEnabled(editable);
-    storeCombo->setEnabled(editable);
+    for (const panel::Row& row : panel::rows())
+        for (const panel::Part& part : row.parts)
+            if (part.enabled != panel::Enabled::Untouched)
+                panel::widgetOf(*this, part.member)->setEnabled(panel::enabledIn(part.enabled, state));
+    for (const panel::ActionRule& rule : panel::actionRules())
+        (this->*rule.action)->setEnabled(panel::enabledIn(rule.enabled, state));
 
     startStopButton->setText(running ? "Stop" : "Start");
-    showClockInStatusBar();
+}
+
+void MainWindow::applyPanelEdit(const panel::Row& row)
+{
+    if (row.marksModified)
+        modified = true;
+    Body* body = row.of == panel::Of::SelectedBody ? world->getBody(world->selectedId) : nullptr;
+    if (row.set && (row.of == panel::Of::World || body)) {
+        const QVariant value = std::visit([&](auto member) { return Entered{row}(this->*member); },
+                                          row.parts.front().member);
+        if (value.isValid())
+            row.set(*world, body, value);
+    }
+    if (row.refreshes)
+        s_updatecontrols();
+}
+
+void MainWindow::applyPanelEdit(const QWidget* widget)
+{
+    for (const panel::Row& row : panel::rows())
+        if (panel::widgetOf(*this, row.parts.front().member) == widget) {
+            applyPanelEdit(row);
+            return;
+        }
 }
 
 void MainWindow::s_changedcombo()
@@ -146,128 +163,25 @@ void MainWindow::s_changedcombo()
     s_updatecontrols();
 }
 
-void MainWindow::s_changedname()
-{
-    modified = true;
-    if (Body* body = world->getBody(world->selectedId)) {
-        const std::string name = nameEdit->text().toStdString();
-        world->setName(body, name.c_str());
-    }
-    s_updatecontrols();
-}
-
-namespace {
-
-/// The shared shape of the numeric body edits: mark, store if selected, refresh.
-template <typename Store>
-void editSelected(MainWindow* window, Store store)
-{
-    window->modified = true;
-    if (Body* body = window->world->getBody(window->world->selectedId))
-        store(body);
-    window->s_updatecontrols();
-}
-
-} // namespace
-
-void MainWindow::s_changedposx()
-{
-    editSelected(this, [this](Body* b) { storeNumber(posXEdit, b->position.x); });
-}
-
-void MainWindow::s_changedposy()
-{
-    editSelected(this, [this](Body* b) { storeNumber(posYEdit, b->position.y); });
-}
-
-void MainWindow::s_changedvelx()
-{
-    editSelected(this, [this](Body* b) { storeNumber(velXEdit, b->velocity.x); });
-}
-
-void MainWindow::s_changedvely()
-{
-    editSelected(this, [this](Body* b) { storeNumber(velYEdit, b->velocity.y); });
-}
-
-void MainWindow::s_changedmass()
-{
-    editSelected(this, [this](Body* b) { storeNumber(massEdit, b->mass); });
-}
-
-void MainWindow::s_changedradius()
-{
-    editSelected(this, [this](Body* b) { storeNumber(radiusEdit, b->radius); });
-}
-
-void MainWindow::s_changedcolorr()
-{
-    editSelected(this, [this](Body* b) { b->colorR = colorComponent(redSlider->value()); });
-}
-
-void MainWindow::s_changedcolorg()
-{
-    editSelected(this, [this](Body* b) { b->colorG = colorComponent(greenSlider->value()); });
-}
-
-void MainWindow::s_changedcolorb()
-{
-    editSelected(this, [this](Body* b) { b->colorB = colorComponent(blueSlider->value()); });
-}
-
-void MainWindow::s_changeddrawoptions()
-{
-    if (Body* body = world->getBody(world->selectedId)) {
-        const int index = drawOptionsCombo->currentIndex();
-        if (index >= 0 && index <= 3) {
-            body->drawTrace = (index & 1) != 0;
-            body->drawVector = (index & 2) != 0;
-        }
-    }
-    s_updatecontrols();
-}
-
-void MainWindow::s_changedg()
-{
-    modified = true;
-    storeNumber(gravityEdit, world->gravityConstant);
-    s_updatecontrols();
-}
-
-void MainWindow::s_changedsimspeed()
-{
-    modified = true;
-    world->simSpeed = speedSlider->value();
-    s_updatecontrols();
-}
-
-// The view settings reach the picture on its next frame; they are not part of
-// what New and Open ask to save, so they leave `modified` alone.
-void MainWindow::s_changedviewsize()
-{
-    storeNumber(viewSizeEdit, world->viewSize);
-}
-
-void MainWindow::s_changedviewx()
-{
-    storeNumber(viewXEdit, world->viewX);
-}
-
-void MainWindow::s_changedviewy()
-{
-    storeNumber(viewYEdit, world->viewY);
-}
-
-void MainWindow::s_changedgridwidth()
-{
-    storeNumber(gridWidthEdit, world->gridWidth);
-}
-
-void MainWindow::s_changedviewtrackmode()
-{
-    world->trackMode = trackCombo->currentIndex();
-    s_updatecontrols();
-}
+// Each field's edit is a row of the panel's table.
+void MainWindow::s_changedname() { applyPanelEdit(nameEdit); }
+void MainWindow::s_changedposx() { applyPanelEdit(posXEdit); }
+void MainWindow::s_changedposy() { applyPanelEdit(posYEdit); }
+void MainWindow::s_changedvelx() { applyPanelEdit(velXEdit); }
+void MainWindow::s_changedvely() { applyPanelEdit(velYEdit); }
+void MainWindow::s_changedmass() { applyPanelEdit(massEdit); }
+void MainWindow::s_changedradius() { applyPanelEdit(radiusEdit); }
+void MainWindow::s_changedcolorr() { applyPanelEdit(redSlider); }
+void MainWindow::s_changedcolorg() { applyPanelEdit(greenSlider); }
+void MainWindow::s_changedcolorb() { applyPanelEdit(blueSlider); }
+void MainWindow::s_changeddrawoptions() { applyPanelEdit(drawOptionsCombo); }
+void MainWindow::s_changedg() { applyPanelEdit(gravityEdit); }
+void MainWindow::s_changedsimspeed() { applyPanelEdit(speedSlider); }
+void MainWindow::s_changedviewsize() { applyPanelEdit(viewSizeEdit); }
+void MainWindow::s_changedviewx() { applyPanelEdit(viewXEdit); }
+void MainWindow::s_changedviewy() { applyPanelEdit(viewYEdit); }
+void MainWindow::s_changedgridwidth() { applyPanelEdit(gridWidthEdit); }
+void MainWindow::s_changedviewtrackmode() { applyPanelEdit(trackCombo); }
 
 void MainWindow::showLabels(int index)
 {

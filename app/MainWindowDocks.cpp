@@ -2,6 +2,7 @@
 
 #include "PanelField.h"
 #include "PanelNumber.h"
+#include "PanelRows.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -14,11 +15,7 @@
 #include <QSlider>
 #include <QWidget>
 
-#include <initializer_list>
-
 namespace {
-
-using Slot = void (MainWindow::*)();
 
 QFormLayout* newForm(QWidget* content)
 {
@@ -29,64 +26,7 @@ QFormLayout* newForm(QWidget* content)
     return form;
 }
 
-/// A line edit that reports to `slot` once the user finishes an accepted value.
-QLineEdit* newEdit(MainWindow* window, QValidator* validator, Slot slot)
-{
-    QLineEdit* edit = new PanelField();
-    if (validator)
-        edit->setValidator(validator);
-    QObject::connect(edit, &QLineEdit::editingFinished, window, slot);
-    return edit;
-}
-
-QLineEdit* newReadOnlyEdit()
-{
-    QLineEdit* edit = new PanelField();
-    edit->setReadOnly(true);
-    // The window's own background says that nothing can be typed here.
-    QPalette looks = edit->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
-    edit->setPalette(looks);
-    return edit;
-}
-
-QValidator* unbounded(MainWindow* window)
-{
-    return new PanelNumberValidator(window);
-}
-
-/// Mass, radius, view size and grid width make no sense below zero.
-QValidator* nonNegative(MainWindow* window)
-{
-    return new PanelNumberValidator(window, 0.0, 1e300);
-}
-
-QSlider* newSlider(MainWindow* window, int minimum, int maximum, Slot slot)
-{
-    QSlider* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(minimum, maximum);
-    QObject::connect(slider, &QSlider::valueChanged, window, slot);
-    return slider;
-}
-
-/// Combo boxes answer user choices only, so a refresh never writes back.
-QComboBox* newCombo(MainWindow* window, const QStringList& items, Slot slot)
-{
-    QComboBox* combo = new QComboBox();
-    combo->addItems(items);
-    QObject::connect(combo, &QComboBox::activated, window, slot);
-    return combo;
-}
-
-QPushButton* newButton(MainWindow* window, const QString& text, Slot slot)
-{
-    QPushButton* button = new QPushButton(text);
-    QObject::connect(button, &QPushButton::clicked, window, slot);
-    return button;
-}
-
-QWidget* newButtonRow(std::initializer_list<QWidget*> widgets)
+QWidget* newButtonRow(const std::vector<QWidget*>& widgets)
 {
     QWidget* row = new QWidget();
     QHBoxLayout* layout = new QHBoxLayout(row);
@@ -95,89 +35,110 @@ QWidget* newButtonRow(std::initializer_list<QWidget*> widgets)
     return row;
 }
 
+/// Makes the widget a part names, keeps it in the window's member and wires
+/// its signal.
+struct PartBuilder {
+    MainWindow* window;
+    const panel::Row& row;
+    const panel::Part& part;
+
+    /// To the part's own slot where it has one; otherwise an edit of the
+    /// row goes to the panel edit directly.
+    template <typename Widget, typename Signal>
+    void wire(Widget* widget, Signal signal) const
+    {
+        if (part.slot) {
+            QObject::connect(widget, signal, window, part.slot);
+        } else if (row.set) {
+            MainWindow* w = window;
+            const panel::Row* r = &row;
+            QObject::connect(widget, signal, window, [w, r] { w->applyPanelEdit(*r); });
+        }
+    }
+
+    QWidget* operator()(QLineEdit* MainWindow::*member) const
+    {
+        QLineEdit* edit = new PanelField();
+        if (part.entry == panel::Entry::ReadOnly) {
+            edit->setReadOnly(true);
+            // The window's own background says that nothing can be typed here.
+            QPalette looks = edit->palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
+            edit->setPalette(looks);
+        } else {
+            // Mass, radius, view size and grid width make no sense below zero.
+            if (part.entry == panel::Entry::Number)
+                edit->setValidator(new PanelNumberValidator(window));
+            else if (part.entry == panel::Entry::NonNegativeNumber)
+                edit->setValidator(new PanelNumberValidator(window, 0.0, 1e300));
+            wire(edit, &QLineEdit::editingFinished);
+        }
+        window->*member = edit;
+        return edit;
+    }
+    QWidget* operator()(QSlider* MainWindow::*member) const
+    {
+        QSlider* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(part.minimum, part.maximum);
+        wire(slider, &QSlider::valueChanged);
+        window->*member = slider;
+        return slider;
+    }
+    QWidget* operator()(QComboBox* MainWindow::*member) const
+    {
+        // Combo boxes answer user choices only, so a refresh never writes back.
+        QComboBox* combo = new QComboBox();
+        combo->addItems(part.items);
+        wire(combo, &QComboBox::activated);
+        window->*member = combo;
+        return combo;
+    }
+    QWidget* operator()(QPushButton* MainWindow::*member) const
+    {
+        QPushButton* button = new QPushButton(part.text);
+        wire(button, &QPushButton::clicked);
+        window->*member = button;
+        return button;
+    }
+};
+
 } // namespace
+
+QWidget* MainWindow::buildPanelPart(const panel::Row& row, const panel::Part& part)
+{
+    return std::visit(PartBuilder{this, row, part}, part.member);
+}
 
 void MainWindow::createDocks()
 {
-    const auto addRightDock = [this](const QString& title, QWidget* content) {
-        QDockWidget* dock = new QDockWidget(title, this);
+    const struct {
+        panel::Dock dock;
+        const char* title;
+    } docks[] = {{panel::Dock::Simulation, "Simulation"}, {panel::Dock::View, "View"}, {panel::Dock::Controls, "Controls"}};
+
+    for (const auto& d : docks) {
+        QWidget* content = new QWidget();
+        QFormLayout* form = newForm(content);
+        for (const panel::Row& row : panel::rows()) {
+            if (row.dock != d.dock)
+                continue;
+            std::vector<QWidget*> widgets;
+            for (const panel::Part& part : row.parts)
+                widgets.push_back(buildPanelPart(row, part));
+            QWidget* field = widgets.size() == 1 ? widgets.front() : newButtonRow(widgets);
+            if (row.label.isEmpty())
+                form->addRow(field);
+            else
+                form->addRow(row.label, field);
+        }
+        // The future paths' rows are the view's own settings, not the world's.
+        if (d.dock == panel::Dock::View)
+            createFuturePathsRows(form);
+        QDockWidget* dock = new QDockWidget(d.title, this);
         dock->setAllowedAreas(Qt::RightDockWidgetArea);
         dock->setWidget(content);
         addDockWidget(Qt::RightDockWidgetArea, dock);
         docksMenu->addAction(dock->toggleViewAction());
-    };
-
-    QWidget* simulationContent = new QWidget();
-    QFormLayout* simulationForm = newForm(simulationContent);
-    gravityEdit = newEdit(this, unbounded(this), &MainWindow::s_changedg);
-    simulationForm->addRow("G", gravityEdit);
-    energyEdit = newReadOnlyEdit();
-    simulationForm->addRow("Energy", energyEdit);
-    bodyCombo = newCombo(this, {}, &MainWindow::s_changedcombo);
-    simulationForm->addRow(bodyCombo);
-    nameEdit = newEdit(this, nullptr, &MainWindow::s_changedname);
-    simulationForm->addRow("Name", nameEdit);
-    posXEdit = newEdit(this, unbounded(this), &MainWindow::s_changedposx);
-    simulationForm->addRow("Position (X)", posXEdit);
-    posYEdit = newEdit(this, unbounded(this), &MainWindow::s_changedposy);
-    simulationForm->addRow("Position (Y)", posYEdit);
-    velXEdit = newEdit(this, unbounded(this), &MainWindow::s_changedvelx);
-    simulationForm->addRow("Velocity (X)", velXEdit);
-    velYEdit = newEdit(this, unbounded(this), &MainWindow::s_changedvely);
-    simulationForm->addRow("Velocity (Y)", velYEdit);
-    massEdit = newEdit(this, nonNegative(this), &MainWindow::s_changedmass);
-    simulationForm->addRow("Mass", massEdit);
-    radiusEdit = newEdit(this, nonNegative(this), &MainWindow::s_changedradius);
-    simulationForm->addRow("Radius", radiusEdit);
-    redSlider = newSlider(this, 0, 255, &MainWindow::s_changedcolorr);
-    simulationForm->addRow("Red", redSlider);
-    greenSlider = newSlider(this, 0, 255, &MainWindow::s_changedcolorg);
-    simulationForm->addRow("Green", greenSlider);
-    blueSlider = newSlider(this, 0, 255, &MainWindow::s_changedcolorb);
-    simulationForm->addRow("Blue", blueSlider);
-    drawOptionsCombo = newCombo(this, {"None", "Trace", "Vectors", "Trace + vectors"},
-                                &MainWindow::s_changeddrawoptions);
-    simulationForm->addRow("Options", drawOptionsCombo);
-    newBodyButton = newButton(this, "New", &MainWindow::s_newbody);
-    deleteBodyButton = newButton(this, "Delete", &MainWindow::s_deletebody);
-    simulationForm->addRow(newButtonRow({newBodyButton, deleteBodyButton}));
-    addRightDock("Simulation", simulationContent);
-
-    QWidget* viewContent = new QWidget();
-    QFormLayout* viewForm = newForm(viewContent);
-    // In the order of the track modes: an entry's index is World::trackMode.
-    trackCombo = newCombo(this, {"Fixed point", "Center of mass", "Selected object"},
-                          &MainWindow::s_changedviewtrackmode);
-    viewForm->addRow("Track", trackCombo);
-    viewSizeEdit = newEdit(this, nonNegative(this), &MainWindow::s_changedviewsize);
-    viewForm->addRow("Size", viewSizeEdit);
-    viewXEdit = newEdit(this, unbounded(this), &MainWindow::s_changedviewx);
-    viewForm->addRow("Center (X)", viewXEdit);
-    viewYEdit = newEdit(this, unbounded(this), &MainWindow::s_changedviewy);
-    viewForm->addRow("Center (Y)", viewYEdit);
-    gridWidthEdit = newEdit(this, nonNegative(this), &MainWindow::s_changedgridwidth);
-    viewForm->addRow("Grid width", gridWidthEdit);
-    // In the order of BodyStyle::Labels. A choice of the user, not of the
-    // world: kept in the settings, not in the world file.
-    labelsCombo = newCombo(this, {"All bodies", "Selected body only", "None"}, &MainWindow::s_changedlabels);
-    viewForm->addRow("Labels", labelsCombo);
-    clearTracesButton = newButton(this, "Clear trace lines", &MainWindow::s_cleartraces);
-    viewForm->addRow(clearTracesButton);
-    createFuturePathsRows(viewForm);
-    addRightDock("View", viewContent);
-
-    QWidget* controlsContent = new QWidget();
-    QFormLayout* controlsForm = newForm(controlsContent);
-    elapsedTimeEdit = newReadOnlyEdit();
-    controlsForm->addRow("Elapsed time", elapsedTimeEdit);
-    speedSlider = newSlider(this, 1, 10, &MainWindow::s_changedsimspeed);
-    controlsForm->addRow("Speed factor", speedSlider);
-    // Its text follows the running state from the first refresh on.
-    startStopButton = newButton(this, QString(), &MainWindow::s_startstop);
-    controlsForm->addRow(startStopButton);
-    storeButton = newButton(this, "Store", &MainWindow::s_store);
-    restoreButton = newButton(this, "Restore", &MainWindow::s_restore);
-    storeCombo = newCombo(this, {}, &MainWindow::s_changedcombostore);
-    controlsForm->addRow(newButtonRow({storeButton, restoreButton, storeCombo}));
-    addRightDock("Controls", controlsContent);
+    }
 }
