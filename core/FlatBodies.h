@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Body.h"
+#include "LinkedList.h"
 #include "ListNode.h"
 
 #include <vector>
@@ -18,6 +19,29 @@ struct FlatBodies {
     /// Fixes count (and padded) after the bodies were filled in, and puts the
     /// positions past the last body at NaN.
     void finish(int filled);
+
+    enum class Which { AllBodies, LivingBodies };
+    /// Gathers `bodies` in list order (dead ones too, or only the living):
+    /// node[k] is set, then `fill(k, body)` writes the rest of entry k and
+    /// returns false when the flat pass cannot serve this world. That ends the
+    /// gather at once with false; otherwise the count is fixed, as by finish().
+    template <typename Fill>
+    bool gather(const LinkedList* bodies, Which which, Fill fill)
+    {
+        prepare(bodies->getElements());
+        int n = 0;
+        for (ListNode* at = bodies->getHead(); at != nullptr; at = at->next) {
+            const Body* b = bodyOf(at);
+            if (which == Which::LivingBodies && !b->alive)
+                continue;
+            node[n] = at;
+            if (!fill(n, *b))
+                return false;
+            ++n;
+        }
+        finish(n);
+        return true;
+    }
     Body* body(int k) const { return static_cast<Body*>(node[k]->getData()); }
 };
 

@@ -127,24 +127,20 @@ bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& cont
     ListNode*& resumeB)
 {
     FlatBodies& flat = flatBodies();
-    flat.prepare(bodies->getElements());
-    int n = 0;
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        const Body* b = bodyOf(node);
-        if (!b->alive)
-            continue;
-        if (!isPlanarZero(b->position.z) || !isPlanarZero(b->lastPosition.z))
+    const bool planar = flat.gather(bodies, FlatBodies::Which::LivingBodies, [&flat](int k, const Body& b) {
+        if (!isPlanarZero(b.position.z) || !isPlanarZero(b.lastPosition.z))
             return false;
-        flat.node[n] = node;
-        flat.px[n] = b->position.x;
-        flat.py[n] = b->position.y;
-        flat.lx[n] = b->lastPosition.x;
-        flat.ly[n] = b->lastPosition.y;
-        flat.radius[n] = b->radius;
-        flat.alive[n] = 1.0;
-        ++n;
-    }
-    flat.finish(n);
+        flat.px[k] = b.position.x;
+        flat.py[k] = b.position.y;
+        flat.lx[k] = b.lastPosition.x;
+        flat.ly[k] = b.lastPosition.y;
+        flat.radius[k] = b.radius;
+        flat.alive[k] = 1.0;
+        return true;
+    });
+    if (!planar)
+        return false;
+    const int n = flat.count;
     for (int k = n; k < flat.padded; ++k)
         flat.alive[k] = 0.0;
     for (int i = 0; i < n; ++i) {

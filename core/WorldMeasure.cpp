@@ -12,18 +12,17 @@ namespace {
 bool potentialGathered(const LinkedList* bodies, double g, const PairKernels& kernels, double& potential)
 {
     FlatBodies& flat = flatBodies();
-    flat.prepare(bodies->getElements());
-    int n = 0;
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        const Body* b = bodyOf(node);
-        if (!isPlanarZero(b->position.z))
+    const bool planar = flat.gather(bodies, FlatBodies::Which::AllBodies, [&flat](int k, const Body& b) {
+        if (!isPlanarZero(b.position.z))
             return false;
-        flat.px[n] = b->position.x;
-        flat.py[n] = b->position.y;
-        flat.mass[n] = b->mass;
-        ++n;
-    }
-    flat.finish(n);
+        flat.px[k] = b.position.x;
+        flat.py[k] = b.position.y;
+        flat.mass[k] = b.mass;
+        return true;
+    });
+    if (!planar)
+        return false;
+    const int n = flat.count;
     potential = kernels.potential(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g);
     return true;
 }

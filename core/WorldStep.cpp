@@ -18,22 +18,19 @@ bool isNegativeZero(double x)
 bool leastTimeScaleGathered(const LinkedList* bodies, double g, const PairKernels& kernels, double& h)
 {
     FlatBodies& flat = flatBodies();
-    flat.prepare(bodies->getElements());
-    int n = 0;
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        const Body* b = bodyOf(node);
-        if (!b->alive)
-            continue;
-        if (!isPlanarZero(b->position.z) || !isPlanarZero(b->velocity.z))
+    const bool planar = flat.gather(bodies, FlatBodies::Which::LivingBodies, [&flat](int k, const Body& b) {
+        if (!isPlanarZero(b.position.z) || !isPlanarZero(b.velocity.z))
             return false;
-        flat.px[n] = b->position.x;
-        flat.py[n] = b->position.y;
-        flat.vx[n] = b->velocity.x;
-        flat.vy[n] = b->velocity.y;
-        flat.mass[n] = b->mass;
-        ++n;
-    }
-    flat.finish(n);
+        flat.px[k] = b.position.x;
+        flat.py[k] = b.position.y;
+        flat.vx[k] = b.velocity.x;
+        flat.vy[k] = b.velocity.y;
+        flat.mass[k] = b.mass;
+        return true;
+    });
+    if (!planar)
+        return false;
+    const int n = flat.count;
     double leastRatio = 0.0;
     double leastFall = 0.0;
     kernels.stepBounds(n, flat.padded, flat.px.data(), flat.py.data(), flat.vx.data(), flat.vy.data(),
@@ -55,25 +52,21 @@ bool leastTimeScaleGathered(const LinkedList* bodies, double g, const PairKernel
 bool gravityGathered(const LinkedList* bodies, double g, const PairKernels& kernels)
 {
     FlatBodies& flat = flatBodies();
-    flat.prepare(bodies->getElements());
-    int n = 0;
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        const Body* b = bodyOf(node);
-        if (!b->alive)
-            continue;
+    const bool planar = flat.gather(bodies, FlatBodies::Which::LivingBodies, [&flat](int k, const Body& b) {
         // Planar pairs add only zeros to worldForce.z, which leave it unchanged
         // unless it is -0.
-        if (!isPlanarZero(b->position.z) || isNegativeZero(b->worldForce.z))
+        if (!isPlanarZero(b.position.z) || isNegativeZero(b.worldForce.z))
             return false;
-        flat.node[n] = node;
-        flat.px[n] = b->position.x;
-        flat.py[n] = b->position.y;
-        flat.mass[n] = b->mass;
-        flat.ax[n] = b->worldForce.x;
-        flat.ay[n] = b->worldForce.y;
-        ++n;
-    }
-    flat.finish(n);
+        flat.px[k] = b.position.x;
+        flat.py[k] = b.position.y;
+        flat.mass[k] = b.mass;
+        flat.ax[k] = b.worldForce.x;
+        flat.ay[k] = b.worldForce.y;
+        return true;
+    });
+    if (!planar)
+        return false;
+    const int n = flat.count;
     kernels.gravity(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g, flat.ax.data(),
         flat.ay.data(), flat.rows.data());
     // A force that is not finite may come from a factor that is not, whose

@@ -43,11 +43,6 @@ public:
     std::uint64_t value = 14695981039346656037ull;
 };
 
-const HistorySegment* segmentOf(const ListNode* node)
-{
-    return static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
-}
-
 } // namespace
 
 std::uint64_t sceneFingerprint(const World& world)

@@ -25,8 +25,7 @@ void TraceBatch::draw(const LinkedList& traces)
     float* out = vertices.data();
     int segments = 0;
     for (const ListNode* node = traces.getHead(); node && segments < count; node = node->next) {
-        const HistorySegment* s = static_cast<const HistorySegment*>(
-            static_cast<const ListStorable*>(node->getData()));
+        const HistorySegment* s = segmentOf(node);
         out[0] = s->colorR;
         out[1] = s->colorG;
         out[2] = s->colorB;

@@ -47,7 +47,7 @@ Primitives gather(const World* world, GLWidget& view, int width, int height)
     for (float y : gridLinePositions(view.visibleBottom, view.visibleTop, world->gridWidth))
         p.grid.insert(p.grid.end(), {view.visibleLeft, y, 0, view.visibleRight, y, 0});
     for (const ListNode* node = world->traces->getHead(); node; node = node->next) {
-        const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
+        const HistorySegment* s = segmentOf(node);
         for (const Vector* v : {&s->start, &s->end})
             p.traces.insert(p.traces.end(), {s->colorR, s->colorG, s->colorB, static_cast<float>(v->x),
                                              static_cast<float>(v->y), static_cast<float>(v->z)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListNode.h"
 #include "ListStorable.h"
 #include "Vector.h"
 
@@ -16,3 +17,9 @@ public:
     float colorG = 0.0f;
     float colorB = 0.0f;
 };
+
+/// The segment a node of a trace list holds.
+inline HistorySegment* segmentOf(const ListNode* node)
+{
+    return static_cast<HistorySegment*>(node->getData());
+}

@@ -32,20 +32,6 @@ Q_DECLARE_METATYPE(Command)
 
 namespace {
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 const QString kBeforeNew =
     "The document may have changed. Would you like to save it before creating a new document?";
 const QString kBeforeOpen =

@@ -4,6 +4,7 @@
 
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "TestSupport.h"
 #include "World.h"
 
 #include <QAction>
@@ -19,26 +20,6 @@
 
 using ActionMember = QAction* MainWindow::*;
 Q_DECLARE_METATYPE(ActionMember)
-
-namespace {
-
-/// Types `text` into `edit` after clearing it and finishes with Return, as a user would.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-/// Chooses an item the way a user's click does, so `activated` fires.
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-} // namespace
 
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT

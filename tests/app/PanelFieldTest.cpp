@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "PanelField.h"
 #include "PanelNumber.h"
+#include "TestSupport.h"
 #include "World.h"
 
 #include <QAction>
@@ -42,16 +43,12 @@ private:
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
-/// Replaces the field's text by typing, as a user does; finishes with Return
-/// when `finish` is set.
-void typeInto(QLineEdit* edit, const QString& text, bool finish)
+/// Types into the field as a user does, after clicking into it: its keys
+/// need the focus.
+void typeIntoFocused(QLineEdit* edit, const QString& text, bool finish)
 {
     edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    if (finish)
-        QTest::keyClick(edit, Qt::Key_Return);
+    typeInto(edit, text, finish);
 }
 
 std::unique_ptr<MainWindow> shownWindowWithABody()
@@ -190,7 +187,7 @@ private slots:
         const QString shownBefore = edit->text();
         const QColor plain = edit->palette().color(QPalette::Active, QPalette::Base);
 
-        typeInto(edit, typed, true);
+        typeIntoFocused(edit, typed, true);
         if (!std::isnan(stored)) {
             QCOMPARE(modelValue(*window, field), stored);
             QCOMPARE(edit->text(), panelNumberText(stored));
@@ -261,7 +258,7 @@ private slots:
         QLineEdit* name = window->nameEdit;
         QWidget* target = window->glWidget;
         if (inField) {
-            typeInto(name, "Red giant", false);
+            typeIntoFocused(name, "Red giant", false);
             name->setCursorPosition(cursorBefore);
             target = name;
         }
@@ -304,7 +301,7 @@ private slots:
         std::unique_ptr<MainWindow> window = shownWindowWithABody();
         QVERIFY(window);
         QLineEdit* edit = window.get()->*field;
-        typeInto(edit, typed, false);
+        typeIntoFocused(edit, typed, false);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->text(), typed);
         window.reset();

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +18,24 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+/// Replaces the field's text by typing, as a user does, and finishes the entry
+/// with Return when `finish` is set.
+inline void typeInto(QLineEdit* edit, const QString& text, bool finish = true)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    if (finish)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Chooses an item the way a user's click does, so `activated` fires.
+inline void choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
 
 inline QByteArray contentOf(const QString& path)
 {

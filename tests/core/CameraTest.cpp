@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "Camera.h"
 #include "World.h"
 
@@ -18,10 +19,8 @@ struct TwoBodies {
 
     TwoBodies()
     {
-        world.createBody();
-        heavy = world.createBody();
-        heavy->position = Vector(4, 2, 0);
-        heavy->mass = 3;
+        addBody(world, Vector());
+        heavy = addBody(world, Vector(4, 2, 0), Vector(), 3);
         world.viewX = 10;
         world.viewY = -10;
         world.viewSize = 7;

@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "CircularOrbit.h"
 #include "World.h"
 
@@ -18,11 +19,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 Body* add(World& world, const char* name, Vector position, double mass, Vector velocity = Vector())
 {
-    Body* body = world.createBody(name);
-    body->position = position;
-    body->velocity = velocity;
-    body->mass = mass;
-    body->radius = 0.1;
+    Body* body = addBody(world, position, velocity, mass, 0.1);
+    world.setName(body, name);
     return body;
 }
 

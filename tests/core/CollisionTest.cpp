@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,8 @@ namespace {
 // A body at rest at `at` that has not moved since the update began.
 Body* place(World& world, const char* name, Vector at, double radius, double mass = 1.0)
 {
-    Body* body = world.createBody();
+    Body* body = addBody(world, at, Vector(), mass, radius);
     world.setName(body, name);
-    body->position = at;
-    body->lastPosition = at;
-    body->radius = radius;
-    body->mass = mass;
     return body;
 }
 
@@ -25,7 +22,7 @@ std::vector<std::string> names(const World& world)
 {
     std::vector<std::string> result;
     for (ListNode* n = world.bodies->getHead(); n != nullptr; n = n->next)
-        result.push_back(static_cast<Body*>(n->getData())->name);
+        result.push_back(bodyOf(n)->name);
     return result;
 }
 
@@ -81,7 +78,7 @@ TEST(Collision, MergeConservesMassVolumeMomentumAndCentreOfMass)
 
     ASSERT_EQ(world.bodies->getElements(), 1);
     // The lighter body survives because it is nearer the head of the list.
-    Body* merged = static_cast<Body*>(world.bodies->getHead()->getData());
+    Body* merged = bodyOf(world.bodies->getHead());
     EXPECT_EQ(merged, a);
     EXPECT_EQ(merged->id, idA);
     EXPECT_EQ(merged->mass, 4);

@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "Camera.h"
 #include "FuturePaths.h"
 #include "FuturePathsWorker.h"
@@ -19,23 +20,13 @@ namespace {
 // How long a test waits for the worker before it calls it hung.
 constexpr auto kWorkerPatience = std::chrono::seconds(60);
 
-Body* add(World& world, Vector position, Vector velocity, double mass, double radius)
-{
-    Body* body = world.createBody();
-    body->position = position;
-    body->velocity = velocity;
-    body->mass = mass;
-    body->radius = radius;
-    return body;
-}
-
 // A star with a planet and its moon, and a comet that falls into the star.
 void starPlanetMoon(World& world)
 {
-    add(world, Vector(0, 0, 0), Vector(), 1000, 1.0);
-    add(world, Vector(8, 0, 0), Vector(0, 11.2, 0), 10, 0.3);
-    add(world, Vector(8.8, 0, 0), Vector(0, 14.7, 0), 0.01, 0.05);
-    add(world, Vector(-3, 6, 0), Vector(1, -2, 0), 0.1, 0.2);
+    addBody(world, Vector(0, 0, 0), Vector(), 1000, 1.0);
+    addBody(world, Vector(8, 0, 0), Vector(0, 11.2, 0), 10, 0.3);
+    addBody(world, Vector(8.8, 0, 0), Vector(0, 14.7, 0), 0.01, 0.05);
+    addBody(world, Vector(-3, 6, 0), Vector(1, -2, 0), 0.1, 0.2);
 }
 
 // Twenty bodies on a turning ring that fall together and merge: enough for the
@@ -45,7 +36,7 @@ void collapsingRing(World& world)
 {
     for (int i = 0; i < 20; ++i) {
         const double a = i * 0.314159;
-        Body* body = add(world, Vector(6 * std::cos(a), 6 * std::sin(a), 0),
+        Body* body = addBody(world, Vector(6 * std::cos(a), 6 * std::sin(a), 0),
             Vector(-2 * std::sin(a) - std::cos(a), 2 * std::cos(a) - std::sin(a), 0), 5 + i % 3, 0.4);
         body->drawTrace = i % 4 != 3;
     }
@@ -318,7 +309,7 @@ TEST(FuturePathsWorker, TeardownCancelsALongComputation)
     World world;
     collapsingRing(world);
     for (int i = 0; i < 200; ++i)
-        add(world, Vector(100 + i, 50, 0), Vector(0, 1, 0), 1, 0.1);
+        addBody(world, Vector(100 + i, 50, 0), Vector(0, 1, 0), 1, 0.1);
     const auto start = std::chrono::steady_clock::now();
     {
         FuturePathsWorker worker;

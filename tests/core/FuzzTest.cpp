@@ -25,7 +25,7 @@ void checkInvariants(const World& world)
         ASSERT_EQ(node->prev, previous);
         previous = node;
         ++count;
-        const Body* body = static_cast<const Body*>(node->getData());
+        const Body* body = bodyOf(node);
         EXPECT_TRUE(body->alive);
         EXPECT_TRUE(ids.insert(body->id).second) << "duplicate id " << body->id;
         EXPECT_LT(body->id, world.nextId);

@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,7 @@ TEST(Measurement, EnergyMomentumCenterAndSize)
         SCOPED_TRACE(c.name);
         World world;
         for (const BodySetup& setup : c.bodies) {
-            Body* b = world.createBody();
-            b->position = setup.position;
-            b->velocity = setup.velocity;
-            b->mass = setup.mass;
-            b->radius = setup.radius;
+            addBody(world, setup.position, setup.velocity, setup.mass, setup.radius);
         }
         EXPECT_DOUBLE_EQ(world.getEnergy(), c.energy);
         const Vector momentum = world.getMomentum();
@@ -96,13 +93,8 @@ TEST(Measurement, PairsTooCloseToPullHoldNoEnergy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        for (double x : {0.0, c.distance}) {
-            Body* b = world.createBody();
-            b->position = Vector(x, 0, 0);
-            b->velocity = Vector(0, 1, 0);
-            b->mass = 2;
-            b->radius = 0;
-        }
+        for (double x : {0.0, c.distance})
+            addBody(world, Vector(x, 0, 0), Vector(0, 1, 0), 2, 0);
         EXPECT_DOUBLE_EQ(world.getEnergy(), c.energy);
     }
 }

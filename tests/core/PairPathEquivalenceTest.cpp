@@ -1,5 +1,6 @@
 // The gathered pair kernels must give the object loops' results bit for bit:
 // worlds stepped on both paths are compared field by field after every update.
+#include "BodyBuilder.h"
 #include "PairPath.h"
 #include "World.h"
 #include "WorldFuzzer.h"
@@ -56,8 +57,8 @@ std::string firstDifference(const World& expected, const World& actual)
     const ListNode* e = expected.bodies->getHead();
     const ListNode* a = actual.bodies->getHead();
     for (int k = 0; e != nullptr; ++k, e = e->next, a = a->next) {
-        const Body& x = *static_cast<const Body*>(e->getData());
-        const Body& y = *static_cast<const Body*>(a->getData());
+        const Body& x = *bodyOf(e);
+        const Body& y = *bodyOf(a);
         const std::string at = " of body " + std::to_string(k);
         const std::pair<const Vector*, const Vector*> vectors[] = {
             {&x.position, &y.position}, {&x.velocity, &y.velocity}, {&x.lastPosition, &y.lastPosition},
@@ -86,8 +87,8 @@ std::string firstDifference(const World& expected, const World& actual)
     e = expected.traces->getHead();
     a = actual.traces->getHead();
     for (int k = 0; e != nullptr; ++k, e = e->next, a = a->next) {
-        const HistorySegment& x = *static_cast<const HistorySegment*>(e->getData());
-        const HistorySegment& y = *static_cast<const HistorySegment*>(a->getData());
+        const HistorySegment& x = *segmentOf(e);
+        const HistorySegment& y = *segmentOf(a);
         if (!sameBits(x.start, y.start) || !sameBits(x.end, y.end) || !sameBits(x.colorR, y.colorR)
             || !sameBits(x.colorG, y.colorG) || !sameBits(x.colorB, y.colorB))
             return "trace segment " + std::to_string(k);
@@ -264,24 +265,13 @@ void PrintTo(const EdgeWorld& edge, std::ostream* out)
     *out << edge.name;
 }
 
-Body* add(World& world, Vector position, Vector velocity, double mass, double radius)
-{
-    Body* b = world.createBody();
-    b->position = position;
-    b->lastPosition = position;
-    b->velocity = velocity;
-    b->mass = mass;
-    b->radius = radius;
-    return b;
-}
-
 // Heavy, slow bodies on a wide ring: enough of them make the automatic choice
 // gather, and they take part in no event of the pair under test.
 void addBystanders(World& world, int count, int first = 0)
 {
     for (int k = first; k < first + count; ++k) {
         const double angle = 0.9 * k + 0.3;
-        add(world, Vector(60 * std::cos(angle), 60 * std::sin(angle), 0), Vector(0.01 * k, -0.02, 0), 5, 0.1);
+        addBody(world, Vector(60 * std::cos(angle), 60 * std::sin(angle), 0), Vector(0.01 * k, -0.02, 0), 5, 0.1);
     }
 }
 
@@ -290,8 +280,8 @@ const EdgeWorld kEdgeWorlds[] = {
     // flat minimum would keep -0.
     {"coincident moving bodies of negative mass",
      [](World& w) {
-         add(w, Vector(1, 1, 0), Vector(1, 0, 0), -1, 0);
-         add(w, Vector(1, 1, 0), Vector(-1, 0.5, 0), -2, 0);
+         addBody(w, Vector(1, 1, 0), Vector(1, 0, 0), -1, 0);
+         addBody(w, Vector(1, 1, 0), Vector(-1, 0.5, 0), -2, 0);
          addBystanders(w, 5);
      },
      3},
@@ -299,22 +289,22 @@ const EdgeWorld kEdgeWorlds[] = {
     {"masses of 1e300",
      [](World& w) {
          for (int k = 0; k < 7; ++k)
-             add(w, Vector(3 * k, 2 * (k % 3), 0), Vector(0, 0.1 * k, 0), 1e300, 0.01);
+             addBody(w, Vector(3 * k, 2 * (k % 3), 0), Vector(0, 0.1 * k, 0), 1e300, 0.01);
      },
      2},
     // Half the guard apart: no force and no energy between them.
     {"a pair 5e-7 apart",
      [](World& w) {
-         add(w, Vector(2, 0, 0), Vector(0, 0.1, 0), 1, 0);
-         add(w, Vector(2 + 5e-7, 0, 0), Vector(0, -0.1, 0), 1, 0);
+         addBody(w, Vector(2, 0, 0), Vector(0, 0.1, 0), 1, 0);
+         addBody(w, Vector(2 + 5e-7, 0, 0), Vector(0, -0.1, 0), 1, 0);
          addBystanders(w, 5);
      },
      3},
     // Only the third component of their relative speed bounds the step.
     {"velocity off the plane",
      [](World& w) {
-         add(w, Vector(0, 0, 0), Vector(0, 0, 3), 1e-6, 0.1);
-         add(w, Vector(0.5, 0, 0), Vector(0, 0, 0), 1e-6, 0.1);
+         addBody(w, Vector(0, 0, 0), Vector(0, 0, 3), 1e-6, 0.1);
+         addBody(w, Vector(0.5, 0, 0), Vector(0, 0, 0), 1e-6, 0.1);
          addBystanders(w, 6);
      },
      3},
@@ -330,8 +320,8 @@ const EdgeWorld kEdgeWorlds[] = {
     {"a dead body among seven",
      [](World& w) {
          addBystanders(w, 3);
-         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 0.1);
-         add(w, Vector(0.5, 0, 0), Vector(-40, 0, 0), 100, 0.3)->alive = false;
+         addBody(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 0.1);
+         addBody(w, Vector(0.5, 0, 0), Vector(-40, 0, 0), 100, 0.3)->alive = false;
          addBystanders(w, 2, 3);
      },
      3},
@@ -340,9 +330,9 @@ const EdgeWorld kEdgeWorlds[] = {
     {"swept contacts late in the list",
      [](World& w) {
          addBystanders(w, 9);
-         Body* a = add(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
+         Body* a = addBody(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
          a->lastPosition = Vector(-5, 0, 0);
-         add(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
+         addBody(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
      },
      2},
     // In the plane the path would pass within reach; coming down from above it
@@ -350,9 +340,9 @@ const EdgeWorld kEdgeWorlds[] = {
     {"swept down onto the plane",
      [](World& w) {
          addBystanders(w, 9);
-         Body* a = add(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
+         Body* a = addBody(w, Vector(5, 0, 0), Vector(1, 0, 0), 1, 0.5);
          a->lastPosition = Vector(-5, 0, 3);
-         add(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
+         addBody(w, Vector(0, 0.2, 0), Vector(0, 0, 0), 1, 0.5);
      },
      2},
     {"nothing touches", [](World& w) { addBystanders(w, 9); }, 2},
@@ -361,35 +351,35 @@ const EdgeWorld kEdgeWorlds[] = {
     // body stood.
     {"merges in a chain",
      [](World& w) {
-         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1);
-         add(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 1, 1);
-         add(w, Vector(3.1, 0, 0), Vector(0, 0, 0), 1, 1);
+         addBody(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1);
+         addBody(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 1, 1);
+         addBody(w, Vector(3.1, 0, 0), Vector(0, 0, 0), 1, 1);
          addBystanders(w, 4);
      },
      2},
     // A star swallows dust and stays where it was.
     {"star swallows dust",
      [](World& w) {
-         add(w, Vector(-2.2, 0, 0), Vector(0, 0, 0), 1, 1);
-         add(w, Vector(0, 0, 0), Vector(0, 0.1, 0), 1000, 1);
-         add(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 0.001, 1);
+         addBody(w, Vector(-2.2, 0, 0), Vector(0, 0, 0), 1, 1);
+         addBody(w, Vector(0, 0, 0), Vector(0, 0.1, 0), 1000, 1);
+         addBody(w, Vector(1.9, 0, 0), Vector(0, 0, 0), 0.001, 1);
          addBystanders(w, 4);
      },
      3},
     // Radii whose cubes overflow.
     {"huge radii",
      [](World& w) {
-         add(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1e200);
-         add(w, Vector(1, 0, 0), Vector(0, 0, 0), 1, 1e200);
-         add(w, Vector(5, 0, 0), Vector(0, 0, 0), 1, 1e300);
+         addBody(w, Vector(0, 0, 0), Vector(0, 0, 0), 1, 1e200);
+         addBody(w, Vector(1, 0, 0), Vector(0, 0, 0), 1, 1e200);
+         addBody(w, Vector(5, 0, 0), Vector(0, 0, 0), 1, 1e300);
          addBystanders(w, 4);
      },
      2},
     // Coincident point bodies never merge: no force, no energy, a zero step.
     {"coincident point bodies",
      [](World& w) {
-         add(w, Vector(3, 4, 0), Vector(1, 0, 0), 2, 0);
-         add(w, Vector(3, 4, 0), Vector(0, 1, 0), 3, 0);
+         addBody(w, Vector(3, 4, 0), Vector(1, 0, 0), 2, 0);
+         addBody(w, Vector(3, 4, 0), Vector(0, 1, 0), 3, 0);
          addBystanders(w, 5);
      },
      3},

@@ -1,3 +1,4 @@
+#include "BodyBuilder.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,9 @@ constexpr double kOrbitReturn = 0.1;
 // ..., kMaxRefinement short steps, each plus its one long step.
 constexpr long long kMaxStepsPerUpdate = 2056;
 
-Body* add(World& world, Vector position, Vector velocity = Vector(), double mass = 1.0, double radius = 1.0)
-{
-    Body* body = world.createBody();
-    body->position = position;
-    body->lastPosition = position;
-    body->velocity = velocity;
-    body->mass = mass;
-    body->radius = radius;
-    return body;
-}
-
 Body* head(const World& world)
 {
-    return static_cast<Body*>(world.bodies->getHead()->getData());
+    return bodyOf(world.bodies->getHead());
 }
 
 HistorySegment* segmentAt(const World& world, int index)
@@ -45,7 +35,7 @@ HistorySegment* segmentAt(const World& world, int index)
     ListNode* node = world.traces->getHead();
     for (int i = 0; i < index; ++i)
         node = node->next;
-    return static_cast<HistorySegment*>(node->getData());
+    return segmentOf(node);
 }
 
 } // namespace
@@ -63,7 +53,7 @@ TEST(Stepping, EmptyWorldOnlyAdvancesTheClock)
 TEST(Stepping, SingleBodyMovesAndLeavesATrace)
 {
     World world;
-    Body* body = add(world, Vector(), Vector(1, 0, 0));
+    Body* body = addBody(world, Vector(), Vector(1, 0, 0));
     body->colorG = 0.5f;
     world.update();
     EXPECT_NEAR(body->position.x, 0.2, kDriftRounding);
@@ -110,8 +100,8 @@ TEST(Stepping, StepFollowsClosestEncounterAndZoom)
         World world;
         world.viewSize = c.viewSize;
         world.gravityConstant = c.gravity;
-        add(world, Vector(), Vector(c.closingSpeed, 0, 0), 1, 0);
-        add(world, Vector(c.distance, 0, 0), Vector(), 1, 0);
+        addBody(world, Vector(), Vector(c.closingSpeed, 0, 0), 1, 0);
+        addBody(world, Vector(c.distance, 0, 0), Vector(), 1, 0);
         world.update();
         EXPECT_NEAR(world.timeStep, c.step, kStepRounding);
     }
@@ -120,8 +110,8 @@ TEST(Stepping, StepFollowsClosestEncounterAndZoom)
 TEST(Stepping, GravityPullsPairsTogether)
 {
     World world;
-    Body* a = add(world, Vector(0, 0, 0), Vector(), 2);
-    Body* b = add(world, Vector(2, 0, 0), Vector(), 3);
+    Body* a = addBody(world, Vector(0, 0, 0), Vector(), 2);
+    Body* b = addBody(world, Vector(2, 0, 0), Vector(), 3);
     world.gravityBodies();
     EXPECT_DOUBLE_EQ(a->worldForce.x, 1.5);
     EXPECT_DOUBLE_EQ(b->worldForce.x, -1.5);
@@ -149,8 +139,8 @@ TEST(Stepping, CoincidentBodiesExertNoForce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        Body* a = add(world, Vector(), Vector(), c.mass);
-        Body* b = add(world, Vector(c.distance, 0, 0), Vector(), c.mass);
+        Body* a = addBody(world, Vector(), Vector(), c.mass);
+        Body* b = addBody(world, Vector(c.distance, 0, 0), Vector(), c.mass);
         world.gravityBodies();
         EXPECT_EQ(a->worldForce.x > 0, c.pulls);
         EXPECT_EQ(b->worldForce.x < 0, c.pulls);
@@ -166,7 +156,7 @@ TEST(Stepping, LightBodyFeelsGravity)
 {
     World world;
     world.createBody()->position = Vector(0, 0, 0);
-    Body* light = add(world, Vector(10, 0, 0), Vector(), 1e-7, 0);
+    Body* light = addBody(world, Vector(10, 0, 0), Vector(), 1e-7, 0);
     world.getAllAccelerations();
     // Pulled towards the heavy body by G m / r^2 = 0.01.
     EXPECT_DOUBLE_EQ(light->acceleration.x, -0.01);
@@ -178,8 +168,8 @@ TEST(Stepping, LightBodyFeelsGravity)
 TEST(Stepping, TracesPerUpdate)
 {
     World world;
-    Body* tracing = add(world, Vector(0, 0, 0));
-    Body* silent = add(world, Vector(50, 0, 0));
+    Body* tracing = addBody(world, Vector(0, 0, 0));
+    Body* silent = addBody(world, Vector(50, 0, 0));
     silent->drawTrace = false;
     world.gravityConstant = 0;
     for (int i = 0; i < 3; ++i)
@@ -216,7 +206,7 @@ TEST(Stepping, TraceBoundDropsOldestSegments)
             world.traces->addNode(new ListNode(old));
         }
         for (int i = 0; i < 3; ++i)
-            add(world, Vector(100 * (i + 1), 7, 0));
+            addBody(world, Vector(100 * (i + 1), 7, 0));
         world.update();
         EXPECT_EQ(world.traces->getElements(), std::clamp(c.bound, 0, 7));
         if (c.firstKeptTag >= 0) {
@@ -228,8 +218,8 @@ TEST(Stepping, TraceBoundDropsOldestSegments)
 TEST(Stepping, ContactInTrialStepSkipsRungeKutta)
 {
     World world;
-    Body* a = add(world, Vector(0, 0, 0));
-    add(world, Vector(1.5, 0, 0));
+    Body* a = addBody(world, Vector(0, 0, 0));
+    addBody(world, Vector(1.5, 0, 0));
     world.timeStep = 0.01;
     EXPECT_TRUE(world.timeStepBodies());
     EXPECT_EQ(world.bodies->getElements(), 1);
@@ -242,7 +232,7 @@ TEST(Stepping, ConstantForceIsIntegratedExactly)
 {
     // RK4 is exact for a constant acceleration; force is never cleared by a step.
     World world;
-    Body* body = add(world, Vector(1, 0, 0), Vector(0, 1, 0), 2);
+    Body* body = addBody(world, Vector(1, 0, 0), Vector(0, 1, 0), 2);
     body->applyForce(Vector(4, 0, 0));
     world.timeStep = 0.5;
     EXPECT_FALSE(world.timeStepBodies());
@@ -257,8 +247,8 @@ TEST(Stepping, CircularOrbitKeepsEnergyAndReturns)
     // Two unit masses 2 apart each circle their centre of mass at speed 0.5,
     // with period 4 pi.
     World world;
-    Body* a = add(world, Vector(-1, 0, 0), Vector(0, -0.5, 0), 1, 0.1);
-    Body* b = add(world, Vector(1, 0, 0), Vector(0, 0.5, 0), 1, 0.1);
+    Body* a = addBody(world, Vector(-1, 0, 0), Vector(0, -0.5, 0), 1, 0.1);
+    Body* b = addBody(world, Vector(1, 0, 0), Vector(0, 0.5, 0), 1, 0.1);
     const double energy = world.getEnergy();
     const double period = 4 * M_PI;
     while (world.elapsedTime < period) {
@@ -275,8 +265,8 @@ TEST(Stepping, CircularOrbitKeepsEnergyAndReturns)
 TEST(Stepping, CoincidentPointBodiesStandStill)
 {
     World world;
-    Body* a = add(world, Vector(3, 3, 0), Vector(), 1, 0);
-    add(world, Vector(3, 3, 0), Vector(), 1, 0);
+    Body* a = addBody(world, Vector(3, 3, 0), Vector(), 1, 0);
+    addBody(world, Vector(3, 3, 0), Vector(), 1, 0);
     world.update();
     world.update();
     EXPECT_EQ(world.timeStep, 0);
@@ -292,8 +282,8 @@ TEST(Stepping, RejectedStepAdvancesClockByTheTimeTaken)
     // than their fall takes, so the energy check refines it.
     auto build = [](World& world) {
         world.viewSize = 1e6;
-        add(world, Vector(0, 0, 0), Vector(), 1, 0);
-        add(world, Vector(100, 0, 0), Vector(), 1, 0);
+        addBody(world, Vector(0, 0, 0), Vector(), 1, 0);
+        addBody(world, Vector(100, 0, 0), Vector(), 1, 0);
     };
     World world;
     build(world);
@@ -317,8 +307,8 @@ TEST(Stepping, RejectedStepAdvancesClockByTheTimeTaken)
     reference.timeStepBodies();
     for (ListNode *n = world.bodies->getHead(), *r = reference.bodies->getHead(); n || r; n = n->next, r = r->next) {
         ASSERT_TRUE(n && r);
-        const Body* got = static_cast<Body*>(n->getData());
-        const Body* want = static_cast<Body*>(r->getData());
+        const Body* got = bodyOf(n);
+        const Body* want = bodyOf(r);
         EXPECT_EQ(got->position.x, want->position.x);
         EXPECT_EQ(got->position.y, want->position.y);
         EXPECT_EQ(got->velocity.x, want->velocity.x);
@@ -329,7 +319,7 @@ TEST(Stepping, RejectedStepAdvancesClockByTheTimeTaken)
 TEST(Stepping, AcceptedStepKeepsBodyObjects)
 {
     World world;
-    Body* a = add(world, Vector(), Vector(1, 0, 0));
+    Body* a = addBody(world, Vector(), Vector(1, 0, 0));
     world.update();
     EXPECT_EQ(head(world), a);
     EXPECT_EQ(world.advancedTime, world.timeStep);
@@ -351,8 +341,8 @@ TEST(Stepping, RefinementIsBounded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        add(world, Vector(0, 0, 0), Vector(), 1, 0);
-        add(world, Vector(1, 0, 0), Vector(0, 0.1, 0), 1, 0);
+        addBody(world, Vector(0, 0, 0), Vector(), 1, 0);
+        addBody(world, Vector(1, 0, 0), Vector(0, 0.1, 0), 1, 0);
         world.timeStep = c.timeStep;
         world.updateBodies();
         world.adaptiveStepBodies(2);
@@ -373,18 +363,18 @@ TEST(Stepping, EnergyAfterUpdateIsTheEnergyOfTheWorldLeft)
     // An orbit, a step the energy check refines, a merge and an empty world:
     // the energy the update keeps is getEnergy() of its result, bit for bit.
     auto orbit = [](World& w) {
-        add(w, Vector(0, 0, 0), Vector(), 100, 1);
-        add(w, Vector(5, 0, 0), Vector(0, std::sqrt(20.0), 0), 0.1, 0.2);
+        addBody(w, Vector(0, 0, 0), Vector(), 100, 1);
+        addBody(w, Vector(5, 0, 0), Vector(0, std::sqrt(20.0), 0), 0.1, 0.2);
     };
     auto refined = [](World& w) {
         w.viewSize = 1e6;
-        add(w, Vector(0, 0, 0), Vector(), 1, 0);
-        add(w, Vector(100, 0, 0), Vector(), 1, 0);
+        addBody(w, Vector(0, 0, 0), Vector(), 1, 0);
+        addBody(w, Vector(100, 0, 0), Vector(), 1, 0);
     };
     auto merging = [](World& w) {
-        add(w, Vector(0, 0, 0), Vector(1, 0, 0), 1, 1);
-        add(w, Vector(2.5, 0, 0), Vector(-1, 0, 0), 3, 1);
-        add(w, Vector(0, 40, 0), Vector(), 2, 1);
+        addBody(w, Vector(0, 0, 0), Vector(1, 0, 0), 1, 1);
+        addBody(w, Vector(2.5, 0, 0), Vector(-1, 0, 0), 3, 1);
+        addBody(w, Vector(0, 40, 0), Vector(), 2, 1);
     };
     auto empty = [](World&) {};
     for (const auto& build : {+orbit, +refined, +merging, +empty}) {

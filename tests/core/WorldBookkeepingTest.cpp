@@ -14,7 +14,7 @@ std::vector<std::string> names(const World& world)
 {
     std::vector<std::string> result;
     for (ListNode* n = world.bodies->getHead(); n != nullptr; n = n->next)
-        result.push_back(static_cast<Body*>(n->getData())->name);
+        result.push_back(bodyOf(n)->name);
     return result;
 }
 
@@ -22,7 +22,7 @@ std::vector<int> ids(const World& world)
 {
     std::vector<int> result;
     for (ListNode* n = world.bodies->getHead(); n != nullptr; n = n->next)
-        result.push_back(static_cast<Body*>(n->getData())->id);
+        result.push_back(bodyOf(n)->id);
     return result;
 }
 

@@ -108,11 +108,11 @@ public:
     void editBetweenUpdates(World& world)
     {
         if (world.bodies->getHead() != nullptr && chance(0.3)) {
-            Body* body = static_cast<Body*>(world.bodies->getTail()->getData());
+            Body* body = bodyOf(world.bodies->getTail());
             world.setName(body, name().c_str());
         }
         if (world.bodies->getHead() != nullptr && chance(0.2)) {
-            static_cast<Body*>(world.bodies->getHead()->getData())->alive = false;
+            bodyOf(world.bodies->getHead())->alive = false;
             world.deleteBodies();
         }
         if (chance(0.2))

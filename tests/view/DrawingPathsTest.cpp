@@ -166,7 +166,7 @@ void DrawingPathsTest::drawGridAndTracesCallByCall()
     glEnable(GL_LINE_SMOOTH);
     glBegin(GL_LINES);
     for (const ListNode* node = w->traces->getHead(); node; node = node->next) {
-        const HistorySegment* s = static_cast<const HistorySegment*>(static_cast<const ListStorable*>(node->getData()));
+        const HistorySegment* s = segmentOf(node);
         glColor4f(s->colorR, s->colorG, s->colorB, 1);
         glVertex3f(static_cast<float>(s->start.x), static_cast<float>(s->start.y), static_cast<float>(s->start.z));
         glVertex3f(static_cast<float>(s->end.x), static_cast<float>(s->end.y), static_cast<float>(s->end.z));

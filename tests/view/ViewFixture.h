@@ -2,6 +2,7 @@
 // What the scene view's tests share: a window that holds the view alone, the
 // scene every test starts from, and builders of bodies and trace segments.
 
+#include "BodyBuilder.h"
 #include "CircularOrbit.h"
 #include "GLWidget.h"
 #include "SceneWindow.h"
@@ -70,11 +71,7 @@ inline void resetScene(World* world, double viewSize)
 /// A body at rest at (x, y) with its vectors hidden, in colour (r, g, b).
 inline Body* addBody(World* world, double x, double y, double radius, float r = 1, float g = 0, float b = 0)
 {
-    Body* body = world->createBody();
-    body->position = Vector(x, y, 0);
-    body->velocity = Vector(0, 0, 0);
-    body->acceleration = Vector(0, 0, 0);
-    body->radius = radius;
+    Body* body = addBody(*world, Vector(x, y, 0), Vector(), 1.0, radius);
     body->colorR = r;
     body->colorG = g;
     body->colorB = b;

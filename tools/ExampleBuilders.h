@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+class World;
+
+/// A world file of the collection: its name, the comment lines that head it
+/// (the first is its title, which the File menu shows) and how it is built.
+struct Example {
+    const char* file;
+    const char* title;
+    const char* about;
+    void (*build)(World&);
+};
+
+/// Every example, in the order of its file names.
+const std::vector<Example>& exampleWorlds();
+
+/// Builds `example` into an empty `world`, its numbers cut to ten significant
+/// digits as the file shows them.
+void makeWorld(const Example& example, World& world);
