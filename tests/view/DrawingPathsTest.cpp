@@ -98,10 +98,8 @@ private:
 
 void DrawingPathsTest::initTestCase()
 {
-    window = std::make_unique<ViewHost>();
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window = shownViewHost();
+    QVERIFY(window);
     QVERIFY(view()->width() > 100 && view()->height() > 100);
 }
 

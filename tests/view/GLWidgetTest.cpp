@@ -75,10 +75,8 @@ private:
 
 void GLWidgetTest::initTestCase()
 {
-    window = std::make_unique<ViewHost>();
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window = shownViewHost();
+    QVERIFY(window);
     QVERIFY(view()->width() > 100 && view()->height() > 100);
 }
 

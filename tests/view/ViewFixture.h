@@ -8,6 +8,7 @@
 #include "SceneWindow.h"
 #include "World.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -53,6 +54,18 @@ public:
     int refreshes = 0;
     int velocityDrags = 0;
 };
+
+/// A ViewHost of 1000 x 700 pixels, shown on the display; null when the
+/// display did not show it.
+inline std::unique_ptr<ViewHost> shownViewHost()
+{
+    auto host = std::make_unique<ViewHost>();
+    host->resize(1000, 700);
+    host->show();
+    if (!QTest::qWaitForWindowExposed(host.get()))
+        return nullptr;
+    return host;
+}
 
 /// An empty world with the view centred on the origin, `viewSize` high, grid
 /// spacing 1, the camera fixed and nothing selected.
