@@ -6,6 +6,7 @@
 
 #include "AnsweredWindow.h"
 #include "CircularOrbit.h"
+#include "ContextMenu.h"
 #include "FuturePaths.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
@@ -35,12 +36,6 @@ constexpr double kPointerRounding = 1e-5;
 // Long enough that a test which asks for it cannot see it finish.
 constexpr int kEndlessSteps = 100000;
 constexpr int kComputeMs = 60000;
-
-struct MenuSeen {
-    bool shown = false;
-    QStringList texts;
-    QList<bool> enabled;
-};
 
 } // namespace
 
@@ -72,7 +67,7 @@ private:
     void openWindow();
     /// A body of radius `radius` at (x, y), its vectors shown, named `name`.
     Body* addBody(const char* name, double x, double y, double radius, Vector velocity = Vector());
-    MenuSeen contextMenuAt(QPoint at, const QList<Qt::Key>& keys);
+    MenuSeen contextMenuAt(QPoint at, const QList<Qt::Key>& keys) { return ::contextMenuAt(view(), at, keys); }
     void waitForNewestPaths();
 
     QTemporaryDir dir;
@@ -121,32 +116,6 @@ Body* BuildingOrbitsTest::addBody(const char* name, double x, double y, double r
     body->velocity = velocity;
     body->radius = radius;
     return body;
-}
-
-MenuSeen BuildingOrbitsTest::contextMenuAt(QPoint at, const QList<Qt::Key>& keys)
-{
-    MenuSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        poll.stop();
-        seen.shown = true;
-        for (const QAction* action : menu->actions()) {
-            seen.texts << action->text();
-            seen.enabled << action->isEnabled();
-        }
-        for (Qt::Key key : keys)
-            QTest::keyClick(menu, key);
-        if (menu->isVisible())
-            menu->close();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view()->mapToGlobal(at));
-    QApplication::sendEvent(view(), &event);
-    return seen;
 }
 
 void BuildingOrbitsTest::waitForNewestPaths()

@@ -3,6 +3,7 @@
 // and answered while it is open. The view is 800 x 400 widget pixels showing
 // x from -10 to 10 and y from -5 to 5: 40 pixels a unit, the origin at (400, 200).
 
+#include "ContextMenu.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"
@@ -47,13 +48,6 @@ Body* addPointBody(World* world)
     return addBody(world, p.x, p.y, 0);
 }
 
-/// What the open context menu showed.
-struct MenuSeen {
-    bool shown = false;
-    QStringList texts;
-    QList<bool> enabled;
-};
-
 using Keys = QList<Qt::Key>;
 
 } // namespace
@@ -87,7 +81,7 @@ private:
     void showFrame();
     /// Sends a real context-menu event at widget point `at`, reads the menu
     /// once it is open and types `keys` into it.
-    MenuSeen contextMenuAt(QPoint at, const Keys& keys);
+    MenuSeen contextMenuAt(QPoint at, const Keys& keys) { return ::contextMenuAt(view(), at, keys); }
 
     std::unique_ptr<MainWindow> window;
 };
@@ -126,33 +120,6 @@ void SceneMouseTest::showFrame()
     view()->repaint();
     QCOMPARE(view()->visibleLeft, -10.0f);
     QCOMPARE(view()->visibleTop, 5.0f);
-}
-
-MenuSeen SceneMouseTest::contextMenuAt(QPoint at, const Keys& keys)
-{
-    MenuSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        poll.stop();
-        seen.shown = true;
-        for (const QAction* action : menu->actions()) {
-            seen.texts << action->text();
-            seen.enabled << action->isEnabled();
-        }
-        for (Qt::Key key : keys)
-            QTest::keyClick(menu, key);
-        // Keys that chose nothing must not leave the test waiting on the menu.
-        if (menu->isVisible())
-            menu->close();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view()->mapToGlobal(at));
-    QApplication::sendEvent(view(), &event);
-    return seen;
 }
 
 void SceneMouseTest::clickPicks_data()
