@@ -18,6 +18,7 @@ MainWindow::MainWindow()
     createDocks();
     createStatusBar();
     showLabels(readLabelsChoice());
+    showFuturePathsChoice();
 
     // Both stay idle until s_start; the view keeps its own redraw timer.
     simTimer = new QTimer(this);

@@ -23,7 +23,6 @@ class QComboBox;
 class QDialog;
 class QFontMetrics;
 class QLabel;
-class QFormLayout;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -258,6 +257,8 @@ public slots:
     void s_quit();
     void s_updatestatus();
     void s_changedlabels();
+    void s_changedfuturepaths();
+    void s_changedfuturesteps();
     void s_mouseandkeys();
 
 protected:
@@ -300,11 +301,10 @@ private:
     void showRecentFiles(const QStringList& recent);
     QStringList shownRecentFiles() const;
     void createDocks();
-    // The future paths' menu entry and View-dock rows (MainWindowFuturePaths.cpp).
+    // The future paths' menu entry, and the choice kept in the settings shown
+    // in the view, the entry and the View dock's rows (MainWindowFuturePaths.cpp).
     void createFuturePathsEntry();
-    void createFuturePathsRows(QFormLayout* viewForm);
-    /// Makes the widget of `part`, wires it and keeps it in its member.
-    QWidget* buildPanelPart(const panel::Row& row, const panel::Part& part);
+    void showFuturePathsChoice();
 
     // The refresh's three jobs (MainWindowControls.cpp).
     void listBodies();

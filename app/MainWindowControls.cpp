@@ -7,10 +7,13 @@
 #include "World.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <optional>
@@ -18,10 +21,11 @@
 
 namespace {
 
-/// `value` truncated toward zero and kept within the slider's range. Clamping
-/// before the conversion keeps huge values and NaN (shown at the minimum) from
-/// overflowing the int.
-int sliderPosition(const QSlider* slider, double value)
+/// `value` truncated toward zero and kept within the range of a slider or a
+/// spin box. Clamping before the conversion keeps huge values and NaN (shown
+/// at the minimum) from overflowing the int.
+template <typename Ranged>
+int sliderPosition(const Ranged* slider, double value)
 {
     if (!(value >= slider->minimum()))
         return slider->minimum();
@@ -50,6 +54,13 @@ struct Show {
     }
     void operator()(QComboBox* combo) const { combo->setCurrentIndex(value.isValid() ? value.toInt() : 0); }
     void operator()(QPushButton*) const {}
+    void operator()(QCheckBox* check) const { check->setChecked(value.toBool()); }
+    /// Showing a value is not an edit: the spin box would report it as one.
+    void operator()(QSpinBox* spin) const
+    {
+        const QSignalBlocker blocker(spin);
+        spin->setValue(value.isValid() ? sliderPosition(spin, value.toDouble()) : spin->minimum());
+    }
 };
 
 /// What the user entered in the widget of `row`; invalid for a number field
@@ -68,6 +79,8 @@ struct Entered {
     QVariant operator()(const QSlider* slider) const { return slider->value(); }
     QVariant operator()(const QComboBox* combo) const { return combo->currentIndex(); }
     QVariant operator()(const QPushButton*) const { return QVariant(); }
+    QVariant operator()(const QCheckBox* check) const { return check->isChecked(); }
+    QVariant operator()(const QSpinBox* spin) const { return spin->value(); }
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -21,19 +20,8 @@ void MainWindow::createFuturePathsEntry()
     cameraMenu->addAction(futurePathsAction);
 }
 
-void MainWindow::createFuturePathsRows(QFormLayout* viewForm)
+void MainWindow::showFuturePathsChoice()
 {
-    futurePathsCheck = new QCheckBox("Show future paths");
-    connect(futurePathsCheck, &QCheckBox::clicked, this, [this](bool checked) { showFuturePaths(checked); });
-    viewForm->addRow(futurePathsCheck);
-    futureStepsSpin = new QSpinBox();
-    futureStepsSpin->setRange(0, static_cast<int>(FuturePathsLayer::kMaxSteps));
-    // Typing 300 asks for 300 paths once, on Return or leaving the field, not
-    // for 3, 30 and 300.
-    futureStepsSpin->setKeyboardTracking(false);
-    connect(futureStepsSpin, &QSpinBox::valueChanged, this, [this](int steps) { setFutureSteps(steps); });
-    viewForm->addRow("Future steps", futureStepsSpin);
-
     const FuturePathsChoice choice = readFuturePathsChoice();
     const QSignalBlocker blocker(futureStepsSpin);
     futureStepsSpin->setValue(static_cast<int>(choice.steps));
@@ -41,6 +29,16 @@ void MainWindow::createFuturePathsRows(QFormLayout* viewForm)
     futurePathsAction->setChecked(choice.shown);
     futurePathsCheck->setChecked(choice.shown);
     glWidget->futurePaths.setShown(choice.shown);
+}
+
+void MainWindow::s_changedfuturepaths()
+{
+    showFuturePaths(futurePathsCheck->isChecked());
+}
+
+void MainWindow::s_changedfuturesteps()
+{
+    setFutureSteps(futureStepsSpin->value());
 }
 
 void MainWindow::showFuturePaths(bool shown)

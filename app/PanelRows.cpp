@@ -1,12 +1,15 @@
 #include "PanelRows.h"
 
+#include "FuturePathsLayer.h"
 #include "MainWindow.h"
 #include "World.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 #include <string>
 
@@ -80,6 +83,21 @@ Part button(QPushButton* MainWindow::*member, const QString& text, Slot slot, En
 {
     Part part = newPart(member, slot, enabled);
     part.text = text;
+    return part;
+}
+
+Part checkBox(QCheckBox* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
+{
+    Part part = newPart(member, slot, enabled);
+    part.text = text;
+    return part;
+}
+
+Part spinBox(QSpinBox* MainWindow::*member, int minimum, int maximum, Slot slot, Enabled enabled)
+{
+    Part part = newPart(member, slot, enabled);
+    part.minimum = minimum;
+    part.maximum = maximum;
     return part;
 }
 
@@ -231,6 +249,14 @@ const std::vector<Row>& rows()
                                Enabled::Untouched)}));
         t.push_back(row(Dock::View, QString(),
                         {button(&M::clearTracesButton, "Clear trace lines", &M::s_cleartraces, Enabled::Untouched)}));
+        // The future paths: choices of the user as well, kept by their slots
+        // in the settings; the check box is the twin of the Camera menu's entry.
+        t.push_back(row(Dock::View, QString(),
+                        {checkBox(&M::futurePathsCheck, "Show future paths", &M::s_changedfuturepaths,
+                                  Enabled::Untouched)}));
+        t.push_back(row(Dock::View, "Future steps",
+                        {spinBox(&M::futureStepsSpin, 0, static_cast<int>(FuturePathsLayer::kMaxSteps),
+                                 &M::s_changedfuturesteps, Enabled::Untouched)}));
 
         // "Controls"
         t.push_back(worldMeasure(Dock::Controls, "Elapsed time", &M::elapsedTimeEdit,

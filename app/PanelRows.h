@@ -11,10 +11,12 @@
 class Body;
 class MainWindow;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QWidget;
 class World;
 
@@ -56,9 +58,10 @@ enum class Entry { Text, Number, NonNegativeNumber, ReadOnly };
 
 using Slot = void (MainWindow::*)();
 /// The window's member that holds a widget: its kind decides how the widget
-/// is made, wired (editingFinished, valueChanged, activated, clicked) and shown.
+/// is made and wired (PanelParts.cpp: on editingFinished, valueChanged,
+/// activated or clicked) and how its value is shown and read.
 using Member = std::variant<QLineEdit* MainWindow::*, QSlider* MainWindow::*, QComboBox* MainWindow::*,
-                            QPushButton* MainWindow::*>;
+                            QPushButton* MainWindow::*, QCheckBox* MainWindow::*, QSpinBox* MainWindow::*>;
 
 /// One widget of a row.
 struct Part {
@@ -68,8 +71,10 @@ struct Part {
     Slot slot = nullptr;
     Enabled enabled = Enabled::Untouched;
     Entry entry = Entry::Text;
+    /// The range of a slider or a spin box.
     int minimum = 0, maximum = 0;
     QStringList items;
+    /// The text of a button or a check box.
     QString text;
 };
 
@@ -79,7 +84,8 @@ enum class Of { World, SelectedBody };
 /// One row of a dock: a labelled widget, a full-width widget, or a row of
 /// buttons. A row with `get` shows a value of the model: a number or a text
 /// in a line edit, a position for a slider (truncated into its range), an
-/// index for a combo box. A row with `set` stores what the user entered.
+/// index for a combo box, a bool for a check box, a whole number for a spin
+/// box. A row with `set` stores what the user entered.
 struct Row {
     Dock dock;
     /// Empty for a full-width row.

@@ -341,6 +341,9 @@ private slots:
                         {"Future steps", w->futureStepsSpin}});
         QCOMPARE(w->clearTracesButton->text(), QString("Clear trace lines"));
         QCOMPARE(w->futurePathsCheck->text(), QString("Show future paths"));
+        QCOMPARE(w->futureStepsSpin->minimum(), 0);
+        QCOMPARE(w->futureStepsSpin->maximum(), 100000);
+        QVERIFY(!w->futureStepsSpin->keyboardTracking());
     }
 
     void controlsDockRows()

@@ -1,0 +1,114 @@
+#include "PanelParts.h"
+
+#include "MainWindow.h"
+#include "PanelField.h"
+#include "PanelNumber.h"
+#include "PanelRows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace panel {
+
+namespace {
+
+/// Makes the widget a part names, keeps it in the window's member and wires
+/// its signal.
+struct PartBuilder {
+    MainWindow* window;
+    const Row& row;
+    const Part& part;
+
+    /// To the part's own slot where it has one; otherwise an edit of the
+    /// row goes to the panel edit directly.
+    template <typename Widget, typename Signal>
+    void wire(Widget* widget, Signal signal) const
+    {
+        if (part.slot) {
+            QObject::connect(widget, signal, window, part.slot);
+        } else if (row.set) {
+            MainWindow* w = window;
+            const Row* r = &row;
+            QObject::connect(widget, signal, window, [w, r] { w->applyPanelEdit(*r); });
+        }
+    }
+
+    QWidget* operator()(QLineEdit* MainWindow::*member) const
+    {
+        QLineEdit* edit = new PanelField();
+        if (part.entry == Entry::ReadOnly) {
+            edit->setReadOnly(true);
+            // The window's own background says that nothing can be typed here.
+            QPalette looks = edit->palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
+            edit->setPalette(looks);
+        } else {
+            // Mass, radius, view size and grid width make no sense below zero.
+            if (part.entry == Entry::Number)
+                edit->setValidator(new PanelNumberValidator(window));
+            else if (part.entry == Entry::NonNegativeNumber)
+                edit->setValidator(new PanelNumberValidator(window, 0.0, 1e300));
+            wire(edit, &QLineEdit::editingFinished);
+        }
+        window->*member = edit;
+        return edit;
+    }
+    QWidget* operator()(QSlider* MainWindow::*member) const
+    {
+        QSlider* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(part.minimum, part.maximum);
+        wire(slider, &QSlider::valueChanged);
+        window->*member = slider;
+        return slider;
+    }
+    QWidget* operator()(QComboBox* MainWindow::*member) const
+    {
+        // Combo boxes answer user choices only, so a refresh never writes back.
+        QComboBox* combo = new QComboBox();
+        combo->addItems(part.items);
+        wire(combo, &QComboBox::activated);
+        window->*member = combo;
+        return combo;
+    }
+    QWidget* operator()(QPushButton* MainWindow::*member) const
+    {
+        QPushButton* button = new QPushButton(part.text);
+        wire(button, &QPushButton::clicked);
+        window->*member = button;
+        return button;
+    }
+    QWidget* operator()(QCheckBox* MainWindow::*member) const
+    {
+        // Clicks of the user only: setting it from the program reports nothing.
+        QCheckBox* check = new QCheckBox(part.text);
+        wire(check, &QCheckBox::clicked);
+        window->*member = check;
+        return check;
+    }
+    QWidget* operator()(QSpinBox* MainWindow::*member) const
+    {
+        QSpinBox* spin = new QSpinBox();
+        spin->setRange(part.minimum, part.maximum);
+        // Typing 300 is one edit, on Return or leaving the field, not 3, 30
+        // and 300.
+        spin->setKeyboardTracking(false);
+        wire(spin, &QSpinBox::valueChanged);
+        window->*member = spin;
+        return spin;
+    }
+};
+
+} // namespace
+
+QWidget* buildPart(MainWindow& window, const Row& row, const Part& part)
+{
+    return std::visit(PartBuilder{&window, row, part}, part.member);
+}
+
+} // namespace panel
