@@ -16,6 +16,7 @@ MainWindow::MainWindow()
 
     createMenus();
     createDocks();
+    createGraphsDock();
     createStatusBar();
     showLabels(readLabelsChoice());
     showFuturePathsChoice();

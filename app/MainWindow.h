@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClockStatus.h"
+#include "ConservationSeries.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 #include "SceneWindow.h"
 
+class ConservationGraph;
 class GLWidget;
 namespace panel {
 struct Part;
@@ -21,6 +23,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
+class QDockWidget;
 class QFontMetrics;
 class QLabel;
 class QLineEdit;
@@ -148,6 +151,26 @@ public:
     /// field and the settings follow.
     void setFutureSteps(int steps);
 
+    // --- conservation graph (MainWindowGraphs.cpp) ---
+
+    /// The measurements the Graphs dock plots, one sample per tick of the clock.
+    ConservationSeries graphSeries;
+    QDockWidget* graphsDock = nullptr;
+    ConservationGraph* graphWidget = nullptr;
+    /// The graph's context menu: its data as CSV, its picture as PNG.
+    QAction* saveGraphDataAction = nullptr;
+    QAction* saveGraphPictureAction = nullptr;
+    /// Starts the graph afresh: New, Open and Restore call it, and so does
+    /// whatever puts the world back to how it was before a run. The next tick
+    /// of the clock takes the world as it then is for the start (E0, P0).
+    void restartGraphs();
+    /// Writes the graph's table to `path` (complete before it replaces a
+    /// file there); a failure gets a warning naming the file and the reason,
+    /// and false.
+    bool saveGraphData(const QString& path);
+    /// The same for the graph's picture as a PNG image.
+    bool saveGraphPicture(const QString& path);
+
     // --- control panel (MainWindowControls.cpp; its rows in PanelRows.cpp) ---
 
     /// Every edit of a panel row passes here, from the row's own slot or
@@ -260,6 +283,8 @@ public slots:
     void s_changedfuturepaths();
     void s_changedfuturesteps();
     void s_mouseandkeys();
+    void s_savegraphdata();
+    void s_savegraphpicture();
 
 protected:
     /// Closing with unsaved changes asks as New and Open do; Cancel, or a save
@@ -273,6 +298,10 @@ protected:
     virtual void warn(const QString& title, const QString& text);
     /// True when the print dialog was accepted.
     virtual bool choosePrinter(QPrinter* printer);
+    /// Where to save the graph's data or picture: `title` on the dialog,
+    /// `filter` its files, `suffix` added to a name typed without one; empty
+    /// when cancelled.
+    virtual QString chooseGraphFileName(const QString& title, const QString& filter, const QString& suffix);
 
 private:
     /// After a read: the speed the slider would show, truncated as it does.
@@ -301,6 +330,11 @@ private:
     void showRecentFiles(const QStringList& recent);
     QStringList shownRecentFiles() const;
     void createDocks();
+    void createGraphsDock();
+    /// After a tick of `updates` updates: one sample, and a repaint when the
+    /// dock shows and the last one is old enough.
+    void recordGraphs(int updates);
+    QElapsedTimer graphPaintClock;
     // The future paths' menu entry, and the choice kept in the settings shown
     // in the view, the entry and the View dock's rows (MainWindowFuturePaths.cpp).
     void createFuturePathsEntry();

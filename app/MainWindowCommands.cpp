@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "CircularOrbit.h"
+#include "ConservationGraph.h"
 #include "Clock.h"
 #include "MouseAndKeys.h"
 #include "Version.h"
@@ -40,6 +41,8 @@ void MainWindow::s_stop()
     controlsTimer->stop();
     running = false;
     stopClockStatus();
+    // The last ticks since the graph's last repaint.
+    graphWidget->update();
     s_updatecontrols();
 }
 
@@ -55,10 +58,17 @@ void MainWindow::s_startstop()
 
 void MainWindow::s_updateworld()
 {
+    // The graph's start is the world as the clock first finds it; one pass
+    // over the pairs per start, none per tick.
+    if (!graphSeries.started())
+        graphSeries.start(*world, world->getEnergy());
     clockTick(*world, world->simSpeed);
     // As clockTick counts: a fractional speed rounds up.
+    int updates = 0;
     for (int i = 0; world->simSpeed > i; ++i)
-        ++updatesMade;
+        ++updates;
+    updatesMade += updates;
+    recordGraphs(updates);
     modified = true;
 }
 

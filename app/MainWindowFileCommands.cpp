@@ -61,6 +61,7 @@ void MainWindow::s_new()
     storeCombo->clear();
     s_clear();
     s_stop();
+    restartGraphs();
     s_updatecontrols();
     modified = false;
 }
@@ -109,6 +110,7 @@ bool MainWindow::openWorldFile(const QString& path)
     // Restore goes back to the world as opened.
     s_store();
     s_stop();
+    restartGraphs();
     s_updatecontrols();
     modified = false;
     if (!path.startsWith(QLatin1Char(':')))

@@ -27,6 +27,7 @@ void MainWindow::s_restore()
     QTextStream stream(&text, QIODevice::ReadOnly);
     readTextStream(&stream);
     s_stop();
+    restartGraphs();
     s_updatecontrols();
 }
 

@@ -90,7 +90,13 @@ public:
 
 private:
     std::unique_ptr<MainWindow> window;
-    QList<QDockWidget*> docks() const { return window->findChildren<QDockWidget*>(); }
+    /// The three docks of the control panel; the Graphs dock has a test of its own.
+    QList<QDockWidget*> docks() const
+    {
+        QList<QDockWidget*> panel = window->findChildren<QDockWidget*>();
+        panel.removeOne(window->graphsDock);
+        return panel;
+    }
 
     void compareRows(int dock, const QList<Row>& expected)
     {
@@ -164,7 +170,7 @@ private slots:
                               "Toggle fullscreen mode", "---", "Show &future paths"}));
         QCOMPARE(entryTexts(window->simulationMenu),
                  QStringList({"&Start", "St&op", "---", "S&tore", "&Restore", "---", "New &Body", "&Delete Body"}));
-        QCOMPARE(entryTexts(window->docksMenu), QStringList({"Simulation", "View", "Controls"}));
+        QCOMPARE(entryTexts(window->docksMenu), QStringList({"Simulation", "View", "Controls", "Graphs"}));
         QCOMPARE(entryTexts(window->helpMenu), QStringList({"Mouse and keys", "&About Orbitelle"}));
     }
 
@@ -271,7 +277,7 @@ private slots:
     {
         const QList<QDockWidget*> all = docks();
         const QList<QAction*> entries = window->docksMenu->actions();
-        QCOMPARE(entries.size(), all.size());
+        QCOMPARE(entries.size(), all.size() + 1);
         for (int i = 0; i < all.size(); ++i) {
             QDockWidget* dock = all[i];
             QCOMPARE(entries[i], dock->toggleViewAction());

@@ -4,7 +4,8 @@
 
 class World;
 
-/// One row of the runner's table: the world's measurements after `update` updates.
+/// One row of the table of measurements that the runner writes and the
+/// conservation graph saves: the world after `update` updates.
 struct Measurements {
     long long update = 0;
     double time = 0.0;

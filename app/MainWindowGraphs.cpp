@@ -1,0 +1,125 @@
+#include "MainWindow.h"
+
+#include "ConservationGraph.h"
+#include "TextFile.h"
+#include "World.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageWriter>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+/// The graph changes with every tick, but a few pictures a second show the
+/// trend; more would take the clock's time for nothing.
+constexpr qint64 kGraphRepaintMs = 250;
+
+/// A picture saved from a hidden or small dock is still readable.
+const QSize kLeastPictureSize(800, 600);
+
+} // namespace
+
+void MainWindow::createGraphsDock()
+{
+    graphWidget = new ConservationGraph(&graphSeries);
+    saveGraphDataAction = new QAction(tr("Save Data as CSV..."), this);
+    saveGraphPictureAction = new QAction(tr("Save Picture as PNG..."), this);
+    connect(saveGraphDataAction, &QAction::triggered, this, &MainWindow::s_savegraphdata);
+    connect(saveGraphPictureAction, &QAction::triggered, this, &MainWindow::s_savegraphpicture);
+    graphWidget->addAction(saveGraphDataAction);
+    graphWidget->addAction(saveGraphPictureAction);
+    graphWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    graphsDock = new QDockWidget(tr("Graphs"), this);
+    graphsDock->setObjectName(QStringLiteral("Graphs"));
+    // A time axis wants width: below the view, or beside it with the panel.
+    graphsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    graphsDock->setWidget(graphWidget);
+    addDockWidget(Qt::BottomDockWidgetArea, graphsDock);
+    graphsDock->hide();
+    docksMenu->addAction(graphsDock->toggleViewAction());
+}
+
+void MainWindow::restartGraphs()
+{
+    graphSeries.clear();
+    graphWidget->update();
+}
+
+void MainWindow::recordGraphs(int updates)
+{
+    graphSeries.record(*world, updates);
+    if (!graphsDock->isVisible())
+        return;
+    if (!graphPaintClock.isValid() || graphPaintClock.elapsed() >= kGraphRepaintMs) {
+        graphWidget->update();
+        graphPaintClock.start();
+    }
+}
+
+bool MainWindow::saveGraphData(const QString& path)
+{
+    const std::string text = graphSeries.csvText();
+    QString error;
+    const bool written = writeTextFile(
+        path, [&text](QTextStream& stream) { stream << QString::fromStdString(text); }, &error);
+    if (!written)
+        warn(tr("Save Graph Data"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
+    return written;
+}
+
+bool MainWindow::saveGraphPicture(const QString& path)
+{
+    const QSize size = graphsDock->isVisible() ? graphWidget->size().expandedTo(kLeastPictureSize)
+                                               : graphWidget->sizeHint().expandedTo(kLeastPictureSize);
+    const QImage image = graphWidget->picture(size);
+    // Complete before it replaces a file there, as the world files are.
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(image)) {
+            error = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            error = file.errorString();
+        }
+    }
+    if (error.isEmpty())
+        return true;
+    warn(tr("Save Graph Picture"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void MainWindow::s_savegraphdata()
+{
+    const QString path = chooseGraphFileName(tr("Save Graph Data"), tr("CSV files (*.csv)"), QStringLiteral("csv"));
+    if (!path.isEmpty())
+        saveGraphData(path);
+}
+
+void MainWindow::s_savegraphpicture()
+{
+    const QString path = chooseGraphFileName(tr("Save Graph Picture"), tr("PNG images (*.png)"), QStringLiteral("png"));
+    if (!path.isEmpty())
+        saveGraphPicture(path);
+}
+
+QString MainWindow::chooseGraphFileName(const QString& title, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(this, title, tr("./"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({filter, tr("All files (*)")});
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

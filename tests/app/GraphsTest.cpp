@@ -1,0 +1,239 @@
+// The Graphs dock: what the clock records, when the graph starts afresh, its
+// table and picture saved from its context menu, and the curves on screen.
+
+#include "AnsweredWindow.h"
+#include "ConservationGraph.h"
+#include "ConservationSeries.h"
+#include "GLFormat.h"
+#include "World.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+/// Answers the graph's file question with a name the test sets.
+class GraphWindow : public AnsweredWindow {
+public:
+    QString graphName;
+    QStringList graphQuestions;
+
+protected:
+    QString chooseGraphFileName(const QString& title, const QString&, const QString&) override
+    {
+        graphQuestions << title;
+        return graphName;
+    }
+};
+
+/// Two stars circling each other and a light planet further out.
+void fillBinary(World& world)
+{
+    const struct {
+        double x, y, vx, vy, mass, radius;
+    } bodies[] = {{-1, 0, 0, -0.7, 1, 0.05}, {1, 0, 0, 0.7, 1, 0.05}, {0, 6, 0.5, 0.1, 1e-3, 0.01}};
+    for (const auto& b : bodies) {
+        Body* body = world.createBody();
+        body->position = body->lastPosition = Vector(b.x, b.y, 0);
+        body->velocity = Vector(b.vx, b.vy, 0);
+        body->mass = b.mass;
+        body->radius = b.radius;
+    }
+    world.viewSize = 20;
+}
+
+/// Pixels inside `area` within a small distance of `color`.
+int pixelsNear(const QImage& image, const QRectF& area, const QColor& color)
+{
+    int count = 0;
+    const QRect box = area.toAlignedRect() & image.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                    std::abs(c.blue() - color.blue()) < 60)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+class GraphsTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+private:
+    std::unique_ptr<GraphWindow> window;
+    QTemporaryDir dir;
+    World* world() const { return window->world; }
+    const ConservationSeries& series() const { return window->graphSeries; }
+
+    void tick(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            window->s_updateworld();
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<GraphWindow>();
+        fillBinary(*world());
+    }
+    void cleanup() { window.reset(); }
+
+    void hiddenAtFirstAndListedUnderDocks()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QDockWidget* dock = window->graphsDock;
+        QCOMPARE(dock->windowTitle(), QString("Graphs"));
+        QVERIFY(dock->isHidden());
+        QCOMPARE(window->docksMenu->actions().last(), dock->toggleViewAction());
+        QCOMPARE(dock->toggleViewAction()->text(), QString("Graphs"));
+        dock->toggleViewAction()->trigger();
+        QVERIFY(dock->isVisible());
+        QCOMPARE(window->graphWidget->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(window->graphWidget->actions(),
+            QList<QAction*>({window->saveGraphDataAction, window->saveGraphPictureAction}));
+    }
+
+    void recordsWhatTheClockComputedAtEveryTick()
+    {
+        world()->simSpeed = 3;
+        const double e0 = world()->getEnergy();
+        const Vector p0 = world()->getMomentum();
+        for (int sampled = 1; sampled <= 4; ++sampled) {
+            tick(25);
+            const Measurements& row = series().buckets().back().last;
+            const double energy = world()->getEnergy();
+            const Vector p = world()->getMomentum();
+            QCOMPARE(series().startRow().energy, e0);
+            QCOMPARE(row.update, 75LL * sampled);
+            QCOMPARE(row.time, world()->elapsedTime);
+            QCOMPARE(row.energy, energy);
+            QCOMPARE(series().value(GraphChannel::EnergyError, row), std::fabs(energy - e0) / std::fabs(e0));
+            QCOMPARE(series().value(GraphChannel::MomentumChange, row), std::hypot(p.x - p0.x, p.y - p0.y));
+            QCOMPARE(row.bodies, 3);
+        }
+        QCOMPARE(series().buckets().size(), std::size_t(100));
+    }
+
+    void startsAfreshAfterNewOpenAndRestore_data()
+    {
+        QTest::addColumn<std::function<void(GraphWindow&)>>("command");
+        QTest::newRow("New") << std::function<void(GraphWindow&)>([](GraphWindow& w) {
+            w.s_new();
+            fillBinary(*w.world);
+        });
+        QTest::newRow("Open") << std::function<void(GraphWindow&)>([this](GraphWindow& w) {
+            const QString path = dir.filePath("binary.orbitelle");
+            QVERIFY(w.saveWorldFile(path));
+            QVERIFY(w.openWorldFile(path));
+        });
+        QTest::newRow("Restore") << std::function<void(GraphWindow&)>([](GraphWindow& w) {
+            w.s_store();
+            w.s_updateworld();
+            w.s_restore();
+        });
+    }
+
+    void startsAfreshAfterNewOpenAndRestore()
+    {
+        QFETCH(std::function<void(GraphWindow&)>, command);
+        tick(20);
+        QVERIFY(series().started());
+        command(*window);
+        QVERIFY(!series().started());
+        QVERIFY(series().buckets().empty());
+        // Changed before the clock runs again: the start is the world the clock finds.
+        bodyOf(world()->bodies->getHead())->mass = 2;
+        const double e0 = world()->getEnergy();
+        const double t0 = world()->elapsedTime;
+        tick(5);
+        QCOMPARE(series().startRow().energy, e0);
+        QCOMPARE(series().startRow().time, t0);
+        QCOMPARE(series().startRow().update, 0LL);
+        QCOMPARE(series().buckets().size(), std::size_t(5));
+    }
+
+    void savesTheTableAndThePictureFromItsContextMenu()
+    {
+        tick(10);
+        window->graphName = dir.filePath("graph.csv");
+        window->saveGraphDataAction->trigger();
+        QFile csv(window->graphName);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QCOMPARE(lines.size(), 1 + 1 + 10 + 1); // header, start, ten ticks, and the last line end
+        QCOMPARE(QString(lines[0]), QString::fromStdString(csvHeader()));
+        QCOMPARE(lines[11].split(',').size(), 10);
+        QVERIFY(lines[11].startsWith("10,"));
+
+        window->graphName = dir.filePath("graph.png");
+        window->saveGraphPictureAction->trigger();
+        const QImage picture(window->graphName);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() >= 800 && picture.height() >= 600);
+        QCOMPARE(window->graphQuestions, QStringList({"Save Graph Data", "Save Graph Picture"}));
+        QVERIFY(window->warnings.isEmpty());
+
+        // Cancelled: nothing written, nothing said.
+        window->graphName.clear();
+        window->saveGraphDataAction->trigger();
+        QVERIFY(window->warnings.isEmpty());
+    }
+
+    void aFailedSaveWarnsAndLeavesTheOldFile()
+    {
+        tick(3);
+        // A folder in the way, and a folder that is not there.
+        const QString folder = dir.filePath("taken");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!window->saveGraphData(folder));
+        QVERIFY(!window->saveGraphPicture(dir.filePath("missing/graph.png")));
+        QCOMPARE(window->warnings.size(), 2);
+        QVERIFY2(window->warnings[0].startsWith("Save Graph Data: Cannot save " + QDir::toNativeSeparators(folder)),
+            qPrintable(window->warnings[0]));
+        QVERIFY2(window->warnings[1].startsWith("Save Graph Picture: Cannot save "), qPrintable(window->warnings[1]));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(!QFile::exists(dir.filePath("missing/graph.png")));
+    }
+
+    void theCurvesShowInTheDock()
+    {
+        window->graphsDock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ConservationGraph* graph = window->graphWidget;
+        const QImage before = graph->grab().toImage();
+        tick(60);
+        // Two stars put in touch merge: the body count steps down.
+        Body* a = bodyOf(world()->bodies->getHead());
+        Body* b = bodyOf(world()->bodies->getHead()->next);
+        b->position = b->lastPosition = a->position + Vector(0.08, 0, 0);
+        tick(10);
+        QCOMPARE(series().buckets().back().last.bodies, 2);
+        const QImage after = graph->grab().toImage();
+        const qreal ratio = after.devicePixelRatio();
+        for (int c = 0; c < kGraphChannels; ++c) {
+            const QRectF plot = graph->plotArea(c);
+            const QRectF pixels(plot.topLeft() * ratio, plot.size() * ratio);
+            QCOMPARE(pixelsNear(before, pixels, ConservationGraph::curveColor(c)), 0);
+            QVERIFY2(pixelsNear(after, pixels, ConservationGraph::curveColor(c)) > 30, qPrintable(QString::number(c)));
+        }
+    }
+};
+
+QTEST_MAIN(GraphsTest)
+#include "GraphsTest.moc"
