@@ -64,7 +64,9 @@ Part lineEdit(QLineEdit* MainWindow::*member, Entry entry, Slot slot, Enabled en
     return part;
 }
 
-Part slider(QSlider* MainWindow::*member, int minimum, int maximum, Slot slot, Enabled enabled)
+/// A slider or a spin box.
+template <typename Widget>
+Part ranged(Widget* MainWindow::*member, int minimum, int maximum, Slot slot, Enabled enabled)
 {
     Part part = newPart(member, slot, enabled);
     part.minimum = minimum;
@@ -79,25 +81,12 @@ Part combo(QComboBox* MainWindow::*member, const QStringList& items, Slot slot, 
     return part;
 }
 
-Part button(QPushButton* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
+/// A button or a check box.
+template <typename Widget>
+Part titled(Widget* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
 {
     Part part = newPart(member, slot, enabled);
     part.text = text;
-    return part;
-}
-
-Part checkBox(QCheckBox* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
-{
-    Part part = newPart(member, slot, enabled);
-    part.text = text;
-    return part;
-}
-
-Part spinBox(QSpinBox* MainWindow::*member, int minimum, int maximum, Slot slot, Enabled enabled)
-{
-    Part part = newPart(member, slot, enabled);
-    part.minimum = minimum;
-    part.maximum = maximum;
     return part;
 }
 
@@ -149,7 +138,7 @@ Row bodyNumber(const QString& label, QLineEdit* MainWindow::*member, Entry entry
 /// A colour component, 0..1 in the body, 0..255 on the slider.
 Row bodyColour(const QString& label, QSlider* MainWindow::*member, Slot slot, BodyColour component)
 {
-    Row r = bodyRow(label, slider(member, 0, 255, slot, Enabled::WhileStoppedWithSelection));
+    Row r = bodyRow(label, ranged(member, 0, 255, slot, Enabled::WhileStoppedWithSelection));
     r.get = [component](const World&, const Body* body) {
         return QVariant(static_cast<double>(component(const_cast<Body&>(*body)) * 255.0f));
     };
@@ -221,8 +210,8 @@ const std::vector<Row>& rows()
         };
         t.push_back(options);
         t.push_back(row(Dock::Simulation, QString(),
-                        {button(&M::newBodyButton, "New", &M::s_newbody, stopped),
-                         button(&M::deleteBodyButton, "Delete", &M::s_deletebody, withSelection)}));
+                        {titled(&M::newBodyButton, "New", &M::s_newbody, stopped),
+                         titled(&M::deleteBodyButton, "Delete", &M::s_deletebody, withSelection)}));
 
         // "View". The view settings reach the picture at its next frame; they
         // are not part of what New and Open ask to save.
@@ -248,21 +237,21 @@ const std::vector<Row>& rows()
                         {combo(&M::labelsCombo, {"All bodies", "Selected body only", "None"}, &M::s_changedlabels,
                                Enabled::Untouched)}));
         t.push_back(row(Dock::View, QString(),
-                        {button(&M::clearTracesButton, "Clear trace lines", &M::s_cleartraces, Enabled::Untouched)}));
+                        {titled(&M::clearTracesButton, "Clear trace lines", &M::s_cleartraces, Enabled::Untouched)}));
         // The future paths: choices of the user as well, kept by their slots
         // in the settings; the check box is the twin of the Camera menu's entry.
         t.push_back(row(Dock::View, QString(),
-                        {checkBox(&M::futurePathsCheck, "Show future paths", &M::s_changedfuturepaths,
+                        {titled(&M::futurePathsCheck, "Show future paths", &M::s_changedfuturepaths,
                                   Enabled::Untouched)}));
         t.push_back(row(Dock::View, "Future steps",
-                        {spinBox(&M::futureStepsSpin, 0, static_cast<int>(FuturePathsLayer::kMaxSteps),
+                        {ranged(&M::futureStepsSpin, 0, static_cast<int>(FuturePathsLayer::kMaxSteps),
                                  &M::s_changedfuturesteps, Enabled::Untouched)}));
 
         // "Controls"
         t.push_back(worldMeasure(Dock::Controls, "Elapsed time", &M::elapsedTimeEdit,
                                  [](const World& w) { return w.elapsedTime; }));
         Row speed = row(Dock::Controls, "Speed factor",
-                        {slider(&M::speedSlider, 1, 10, &M::s_changedsimspeed, Enabled::Always)});
+                        {ranged(&M::speedSlider, 1, 10, &M::s_changedsimspeed, Enabled::Always)});
         speed.get = [](const World& world, const Body*) { return QVariant(world.simSpeed); };
         speed.set = [](World& world, Body*, const QVariant& value) { world.simSpeed = value.toInt(); };
         speed.marksModified = true;
@@ -270,10 +259,10 @@ const std::vector<Row>& rows()
         t.push_back(speed);
         // Its text follows the running state from the first refresh on.
         t.push_back(row(Dock::Controls, QString(),
-                        {button(&M::startStopButton, QString(), &M::s_startstop, Enabled::Untouched)}));
+                        {titled(&M::startStopButton, QString(), &M::s_startstop, Enabled::Untouched)}));
         t.push_back(row(Dock::Controls, QString(),
-                        {button(&M::storeButton, "Store", &M::s_store, stopped),
-                         button(&M::restoreButton, "Restore", &M::s_restore, stopped),
+                        {titled(&M::storeButton, "Store", &M::s_store, stopped),
+                         titled(&M::restoreButton, "Restore", &M::s_restore, stopped),
                          combo(&M::storeCombo, {}, &M::s_changedcombostore, stopped)}));
         return t;
     }();

@@ -1,16 +1,21 @@
 // The view under the wheel and forgiving clicks, through real events on the
 // program's window: the wheel zooms about the point under the pointer; a click
 // that misses every drawing selects the body whose disc is nearest within 6
-// pixels. Run at device pixel ratio 1 and 2.
+// pixels; the panel shows what a click, a drag and the context menu did. Run
+// at device pixel ratio 1 and 2.
 
 #include "Camera.h"
+#include "ContextMenu.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "MainWindow.h"
+#include "PanelNumber.h"
 #include "SceneMath.h"
 #include "World.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -89,6 +94,7 @@ private slots:
     void wheelZoomsAboutThePointer_data();
     void wheelZoomsAboutThePointer();
     void wheelLeavesATrackingCamera();
+    void thePanelShowsWhatTheMouseDid();
 };
 
 void ViewMouseTest::forgivingClicks_data()
@@ -176,6 +182,54 @@ void ViewMouseTest::wheelLeavesATrackingCamera()
     const double size = world()->viewSize;
     wheel(QPoint(10, 10), 120);
     QCOMPARE(world()->viewSize, size);
+}
+
+void ViewMouseTest::thePanelShowsWhatTheMouseDid()
+{
+    const QPoint centre(centreX(), centreY());
+    // A drag pans: the view's fields follow, the document stays as it was.
+    const QPoint from = centre + QPoint(0, 100);
+    QTest::mousePress(view(), Qt::LeftButton, {}, from);
+    QTest::mouseEvent(QTest::MouseMove, view(), Qt::NoButton, {}, from + QPoint(64, 0));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, from + QPoint(64, 0));
+    QVERIFY(world()->viewX < -1);
+    QCOMPARE(window->viewXEdit->text(), panelNumberText(world()->viewX));
+    QCOMPARE(window->viewSizeEdit->text(), panelNumberText(world()->viewSize));
+    QVERIFY(!window->modified);
+
+    world()->viewX = 0;
+    Body* moon = world()->createBody("Moon");
+    moon->radius = 1;
+    frame();
+    // A click selects, and one on empty space (off the cross-hair) selects nothing.
+    QTest::mouseClick(view(), Qt::LeftButton, {}, centre);
+    QCOMPARE(window->bodyCombo->currentText(), QString("Moon"));
+    QTest::mouseClick(view(), Qt::LeftButton, {}, centre + QPoint(200, 150));
+    QCOMPARE(window->bodyCombo->currentIndex(), 0);
+
+    // The context menu creates a body where it was opened, and deletes one.
+    window->modified = false;
+    QVERIFY(contextMenuAt(view(), centre + QPoint(-160, 150), {Qt::Key_Down, Qt::Key_Return}).shown);
+    const Body* created = world()->getBody(world()->selectedId);
+    QVERIFY(created && created != moon);
+    QVERIFY(window->modified);
+    QCOMPARE(window->posXEdit->text(), panelNumberText(created->position.x));
+    QCOMPARE(window->posYEdit->text(), panelNumberText(created->position.y));
+    QCOMPARE(window->bodyCombo->currentText(), QString::fromUtf8(created->name));
+    frame();
+    window->modified = false;
+    QVERIFY(contextMenuAt(view(), centre, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}).shown);
+    QVERIFY(!world()->getBody("Moon"));
+    QVERIFY(window->modified);
+    QCOMPARE(window->bodyCombo->count(), 2);
+    QCOMPARE(window->bodyCombo->currentIndex(), 0);
+
+    // A menu closed without a choice leaves the document as it was.
+    for (bool modified : {true, false}) {
+        window->modified = modified;
+        QVERIFY(contextMenuAt(view(), centre + QPoint(200, 150), {Qt::Key_Escape}).shown);
+        QCOMPARE(window->modified, modified);
+    }
 }
 
 QTEST_MAIN(ViewMouseTest)

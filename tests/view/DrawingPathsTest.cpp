@@ -56,17 +56,10 @@ void addPile(World* world, unsigned seed, int count, double cx, double cy, doubl
 
 } // namespace
 
-class DrawingPathsTest : public QObject {
+class DrawingPathsTest : public ViewTest {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private slots:
-    void initTestCase();
-    void init();
-    void cleanupTestCase();
-
     void samePixels_data();
     void samePixels();
     void labelsShowEveryScript_data();
@@ -79,8 +72,6 @@ private slots:
     void clickOnTheOutermostLitPixel();
 
 private:
-    World* world() { return window->sceneWorld(); }
-    GLWidget* view() { return window->view; }
     /// One frame read back from the view's own framebuffer: through
     /// renderScene, or through the call-by-call reference drawing.
     QImage drawFrame(bool reference);
@@ -92,26 +83,7 @@ private:
     int pick(int x, int y, bool reference);
     /// Device pixels per world unit of the view.
     double pixelsPerUnit() { return view()->height() * view()->devicePixelRatioF() / (view()->visibleTop - view()->visibleBottom); }
-
-    std::unique_ptr<ViewHost> window;
 };
-
-void DrawingPathsTest::initTestCase()
-{
-    window = shownViewHost();
-    QVERIFY(window);
-    QVERIFY(view()->width() > 100 && view()->height() > 100);
-}
-
-void DrawingPathsTest::init()
-{
-    resetScene(world(), 20);
-}
-
-void DrawingPathsTest::cleanupTestCase()
-{
-    window.reset();
-}
 
 QImage DrawingPathsTest::drawFrame(bool reference)
 {

@@ -40,16 +40,14 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
 
 } // namespace
 
-class FuturePathsViewTest : public QObject {
+class FuturePathsViewTest : public ViewTest {
     Q_OBJECT
 
 public:
-    static void initMain() { useCompatibilityContext(); }
+    FuturePathsViewTest() : ViewTest(QSize(600, 600)) {}
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void pathsChangeOnlyThePixelsAlongThem();
     void runningClockHidesThem();
@@ -57,26 +55,14 @@ private slots:
     void noComputationOutlivesTheView();
 
 private:
-    World* world() { return window->sceneWorld(); }
-    GLWidget* view() { return window->view; }
     void tick() { QVERIFY(QMetaObject::invokeMethod(view(), "animate")); }
     /// Ticks until the newest paths are published, then grabs a frame.
     QImage frameWithNewestPaths();
     /// The image pixel centre of world point (x, y) in the last frame.
     QPointF pixelAt(const QImage& image, double x, double y);
-
-    std::unique_ptr<ViewHost> window;
     int planetId = 0;
     int cometId = 0;
 };
-
-void FuturePathsViewTest::initTestCase()
-{
-    window = std::make_unique<ViewHost>();
-    window->resize(600, 600);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-}
 
 // A star that traces nothing, a planet on a circular orbit around it and a
 // comet that falls into it within the 300 updates ahead.
@@ -97,11 +83,6 @@ void FuturePathsViewTest::init()
     comet->mass = 0.01;
     comet->velocity = Vector(2, -2, 0);
     cometId = comet->id;
-}
-
-void FuturePathsViewTest::cleanupTestCase()
-{
-    window.reset();
 }
 
 QImage FuturePathsViewTest::frameWithNewestPaths()

@@ -32,17 +32,10 @@ QString describe(QRgb c)
 
 } // namespace
 
-class GLWidgetTest : public QObject {
+class GLWidgetTest : public ViewTest {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private slots:
-    void initTestCase();
-    void init();
-    void cleanupTestCase();
-
     void gridWidthFloorIsWrittenToTheWorld();
     void animateRepaintsAtOnce();
     void animateDrawsOnlyWhatChanged_data();
@@ -59,8 +52,6 @@ private slots:
     void zeroHeightKeepsTheProjection();
 
 private:
-    World* world() { return window->sceneWorld(); }
-    GLWidget* view() { return window->view; }
     QImage frame() { return view()->grabFramebuffer(); }
     /// The image pixel that shows world point (x, y) in the last frame.
     QPoint pixelAt(const QImage& image, double x, double y);
@@ -69,26 +60,7 @@ private:
         return ::addBody(world(), x, y, radius, r, g, b);
     }
     void addTrace(Vector start, Vector end, float r, float g, float b) { ::addTrace(world(), start, end, r, g, b); }
-
-    std::unique_ptr<ViewHost> window;
 };
-
-void GLWidgetTest::initTestCase()
-{
-    window = shownViewHost();
-    QVERIFY(window);
-    QVERIFY(view()->width() > 100 && view()->height() > 100);
-}
-
-void GLWidgetTest::init()
-{
-    resetScene(world(), 20);
-}
-
-void GLWidgetTest::cleanupTestCase()
-{
-    window.reset();
-}
 
 QPoint GLWidgetTest::pixelAt(const QImage& image, double x, double y)
 {

@@ -1,19 +1,18 @@
 // The scene view under the mouse, through real events on the view of a shown
 // window: picking, panning and zooming by dragging, and the context menu read
-// and answered while it is open. The view is 800 x 400 widget pixels showing
-// x from -10 to 10 and y from -5 to 5: 40 pixels a unit, the origin at (400, 200).
+// and answered while it is open; the view asks its window to show the result
+// in the panel and for the commands that change the document. The view is
+// 800 x 400 widget pixels showing x from -10 to 10 and y from -5 to 5: 40
+// pixels a unit, the origin at (400, 200).
 
 #include "ContextMenu.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
-#include "MainWindow.h"
 #include "ViewFixture.h"
 #include "World.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QContextMenuEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -52,16 +51,14 @@ using Keys = QList<Qt::Key>;
 
 } // namespace
 
-class SceneMouseTest : public QObject {
+class SceneMouseTest : public ViewTest {
     Q_OBJECT
 
 public:
-    static void initMain() { useCompatibilityContext(); }
+    SceneMouseTest() : ViewTest(QSize(800, 400), 10) {}
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void clickPicks_data();
     void clickPicks();
@@ -75,44 +72,20 @@ private slots:
     void inputOnTheSceneSurfaceReachesTheView();
 
 private:
-    World* world() { return window->world; }
-    GLWidget* view() { return window->glWidget; }
     /// Draws a frame now: the pick works against the last frame's projection.
     void showFrame();
     /// Sends a real context-menu event at widget point `at`, reads the menu
     /// once it is open and types `keys` into it.
     MenuSeen contextMenuAt(QPoint at, const Keys& keys) { return ::contextMenuAt(view(), at, keys); }
-
-    std::unique_ptr<MainWindow> window;
 };
-
-void SceneMouseTest::initTestCase()
-{
-    window = std::make_unique<MainWindow>();
-    view()->setFixedSize(800, 400);
-    window->showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(view()->size(), QSize(800, 400));
-    // A run at another pixel ratio must really have it, or it proves nothing.
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(view()->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
-}
 
 void SceneMouseTest::init()
 {
-    window->s_stop();
-    resetScene(world(), 10);
-    window->s_updatecontrols();
-    // A panel field that held the focus while the previous case selected a
-    // body reports its edit as it is disabled; that is not this case's doing.
-    QApplication::processEvents();
+    window->running = false;
+    resetScene(world(), sceneHeight);
     window->modified = false;
+    window->panel.reset();
     showFrame();
-}
-
-void SceneMouseTest::cleanupTestCase()
-{
-    window.reset();
 }
 
 void SceneMouseTest::showFrame()
@@ -240,13 +213,12 @@ void SceneMouseTest::clickPicks()
 
     QTest::mousePress(view(), Qt::LeftButton, {}, click);
     QCOMPARE(world()->selectedId, expected);
+    QVERIFY(!window->panel);
     QTest::mouseRelease(view(), Qt::LeftButton, {}, click);
     QCOMPARE(world()->selectedId, expected);
     // The release shows the new selection in the panel.
-    if (const Body* body = world()->getBody(expected))
-        QCOMPARE(window->bodyCombo->currentText(), QString::fromUtf8(body->name));
-    else
-        QCOMPARE(window->bodyCombo->currentIndex(), 0);
+    QVERIFY(window->panel);
+    QCOMPARE(window->panel->selectedId, expected);
 }
 
 void SceneMouseTest::drag_data()
@@ -306,8 +278,10 @@ void SceneMouseTest::drag()
     QCOMPARE(world()->viewSize, viewSize);
     // Neither marks the document; the release shows the new view in the panel.
     QVERIFY(!window->modified);
-    QCOMPARE(window->viewSizeEdit->text(), QString::number(viewSize, 'g', 6));
-    QCOMPARE(window->viewXEdit->text(), QString::number(viewX, 'g', 6));
+    QVERIFY(window->panel);
+    QCOMPARE(window->panel->viewSize, viewSize);
+    QCOMPARE(window->panel->viewX, viewX);
+    QCOMPARE(window->panel->viewY, viewY);
 }
 
 void SceneMouseTest::createAtThePointer()
@@ -324,9 +298,10 @@ void SceneMouseTest::createAtThePointer()
     QCOMPARE(body->position.y, 2.5);
     QVERIFY(window->modified);
     // The panel shows the body where it was placed.
-    QCOMPARE(window->posXEdit->text(), QString("-5"));
-    QCOMPARE(window->posYEdit->text(), QString("2.5"));
-    QCOMPARE(window->bodyCombo->currentText(), QString::fromUtf8(body->name));
+    QVERIFY(window->panel);
+    QCOMPARE(window->panel->selectedId, body->id);
+    QCOMPARE(window->panel->selectedPosition.x, -5.0);
+    QCOMPARE(window->panel->selectedPosition.y, 2.5);
 }
 
 void SceneMouseTest::deleteTheBodyUnderThePointer()
@@ -345,8 +320,9 @@ void SceneMouseTest::deleteTheBodyUnderThePointer()
     QVERIFY(world()->getBody(keep));
     QCOMPARE(world()->selectedId, 0);
     QVERIFY(window->modified);
-    QCOMPARE(window->bodyCombo->count(), 2);
-    QCOMPARE(window->bodyCombo->currentIndex(), 0);
+    QVERIFY(window->panel);
+    QCOMPARE(window->panel->bodies, 1);
+    QCOMPARE(window->panel->selectedId, 0);
 }
 
 void SceneMouseTest::closingWithoutAChoiceRunsNothing_data()
@@ -377,19 +353,17 @@ void SceneMouseTest::closingWithoutAChoiceRunsNothing()
     QCOMPARE(world()->selectedId, onTheBody ? body->id : 0);
     QCOMPARE(world()->bodies->getElements(), 1);
     QCOMPARE(body->position.x, 0.5);
-    // A body newly shown in the panel may set the flag through its colour
-    // sliders, as any change of selection may; no command ran either way.
-    if (!onTheBody)
-        QCOMPARE(window->modified, modified);
+    // No command ran.
+    QCOMPARE(window->modified, modified);
 }
 
 void SceneMouseTest::entriesDisabledWhileRunning()
 {
     addNamedBody(world(), 0.5, 0.5, 1, "Moon");
     showFrame();
-    window->s_start();
+    window->running = true;
     const MenuSeen seen = contextMenuAt(QPoint(420, 180), {Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape});
-    window->s_stop();
+    window->running = false;
     QVERIFY(seen.shown);
     QCOMPARE(seen.texts, (QStringList{"Create new object", "Delete Moon"}));
     QCOMPARE(seen.enabled, (QList<bool>{false, false}));

@@ -1,23 +1,38 @@
 #pragma once
 // What the scene view's tests share: a window that holds the view alone, the
-// scene every test starts from, and builders of bodies and trace segments.
+// head of a test class around it, the scene every test starts from, and
+// builders of bodies and trace segments.
 
 #include "BodyBuilder.h"
 #include "CircularOrbit.h"
+#include "GLFormat.h"
 #include "GLWidget.h"
 #include "SceneWindow.h"
 #include "World.h"
 
+#include <QObject>
+#include <QSize>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+
+/// What the control panel would show after a refresh, taken when the view
+/// asks for one: the selected body (0 for none) and where it is, how many
+/// bodies there are, and the view's centre and size.
+struct PanelSeen {
+    int selectedId = 0;
+    Vector selectedPosition;
+    int bodies = 0;
+    double viewX = 0, viewY = 0, viewSize = 0;
+};
 
 /// A top-level widget with the view as its only content and a World of its
 /// own: the view's window, without the program's. It answers the view's
-/// requests on that World as the main window's commands do, and counts the
-/// panel refreshes it is asked for.
+/// requests on that World as the main window's commands do, marking the
+/// document as they do, and notes what each panel refresh would show.
 class ViewHost : public QWidget, public SceneWindow {
 public:
     ViewHost() : view(new GLWidget(this))
@@ -32,40 +47,55 @@ public:
 
     World* sceneWorld() const override { return world.get(); }
     bool clockRunning() const override { return running; }
-    void s_updatecontrols() override { ++refreshes; }
-    void s_newbody() override { world->selectedId = world->createBody()->id; }
+    void s_updatecontrols() override
+    {
+        ++refreshes;
+        PanelSeen seen;
+        if (const Body* body = world->getBody(world->selectedId)) {
+            seen.selectedId = body->id;
+            seen.selectedPosition = body->position;
+        }
+        seen.bodies = world->bodies->getElements();
+        seen.viewX = world->viewX;
+        seen.viewY = world->viewY;
+        seen.viewSize = world->viewSize;
+        panel = seen;
+    }
+    void s_newbody() override
+    {
+        world->selectedId = world->createBody()->id;
+        modified = true;
+    }
     void s_deletebody() override
     {
         if (Body* body = world->getBody(world->selectedId))
             body->alive = false;
         world->selectedId = 0;
         world->deleteBodies();
+        modified = true;
     }
     void s_circularorbit() override
     {
         if (Body* body = world->getBody(world->selectedId))
             putOnCircularOrbit(*world, *body);
+        modified = true;
     }
-    void s_draggedvelocity() override { ++velocityDrags; }
+    void s_draggedvelocity() override
+    {
+        ++velocityDrags;
+        modified = true;
+    }
 
     GLWidget* view;
     std::unique_ptr<World> world = std::make_unique<World>();
     bool running = false;
+    /// Set by the commands the view asks for; the test clears it.
+    bool modified = false;
     int refreshes = 0;
+    /// What the latest refresh would show; the test clears it.
+    std::optional<PanelSeen> panel;
     int velocityDrags = 0;
 };
-
-/// A ViewHost of 1000 x 700 pixels, shown on the display; null when the
-/// display did not show it.
-inline std::unique_ptr<ViewHost> shownViewHost()
-{
-    auto host = std::make_unique<ViewHost>();
-    host->resize(1000, 700);
-    host->show();
-    if (!QTest::qWaitForWindowExposed(host.get()))
-        return nullptr;
-    return host;
-}
 
 /// An empty world with the view centred on the origin, `viewSize` high, grid
 /// spacing 1, the camera fixed and nothing selected.
@@ -103,3 +133,41 @@ inline void addTrace(World* world, Vector start, Vector end, float r = 0, float 
     segment->colorB = b;
     world->traces->addNode(new ListNode(segment));
 }
+
+/// The head of a view test: one ViewHost of `hostSize` widget pixels shown for
+/// the whole run, and an empty scene `sceneHeight` high (resetScene) before
+/// each case. A test that sets up more per case declares its own init().
+class ViewTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useCompatibilityContext(); }
+
+protected:
+    explicit ViewTest(QSize hostSize = QSize(1000, 700), double sceneHeight = 20)
+        : hostSize(hostSize), sceneHeight(sceneHeight)
+    {
+    }
+
+    World* world() const { return window->sceneWorld(); }
+    GLWidget* view() const { return window->view; }
+
+    std::unique_ptr<ViewHost> window;
+    const QSize hostSize;
+    const double sceneHeight;
+
+private slots:
+    void initTestCase()
+    {
+        window = std::make_unique<ViewHost>();
+        window->resize(hostSize);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(view()->size(), hostSize);
+        // A run at another pixel ratio must really have it, or it proves nothing.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(view()->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    void init() { resetScene(world(), sceneHeight); }
+    void cleanupTestCase() { window.reset(); }
+};
