@@ -114,6 +114,35 @@ QRectF stripPlot(const QFontMetrics& fm, const QRect& area, int channel)
     return QRectF(QPointF(area.left() + m.left, top), QPointF(area.right() - Margins::kRight, top + stripRoom - m.title - 4));
 }
 
+/// Many samples share a column of pixels: each column keeps its first, lowest,
+/// highest and last point, in their order, which draws the same line, so a
+/// picture costs the width of the widget however many samples there are.
+QPolygonF thinToColumns(const QPolygonF& line)
+{
+    QPolygonF out;
+    out.reserve(std::min<qsizetype>(line.size(), 4 * 4096));
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const double column = std::floor(line[i].x());
+        qsizetype first = i;
+        qsizetype low = i;
+        qsizetype high = i;
+        qsizetype last = i;
+        for (++i; i < line.size() && std::floor(line[i].x()) == column; ++i) {
+            if (line[i].y() < line[low].y())
+                low = i;
+            if (line[i].y() > line[high].y())
+                high = i;
+            last = i;
+        }
+        const qsizetype kept[4] = {first, std::min(low, high), std::max(low, high), last};
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || kept[k] != kept[k - 1])
+                out << line[kept[k]];
+    }
+    return out;
+}
+
 struct Strip {
     GraphChannel channel;
     QString title;
@@ -186,7 +215,9 @@ public:
         p.save();
         p.setClipRect(s.plot.adjusted(-1, -1, 1, 1));
         p.setRenderHint(QPainter::Antialiasing, true);
-        QPen pen(color, 1.5);
+        // One pixel wide: wider antialiased lines of thousands of points take
+        // the painter a hundred times as long.
+        QPen pen(color, 1.0);
         pen.setCosmetic(true);
         p.setPen(pen);
         for (const QPolygonF& run : runs) {
@@ -199,6 +230,7 @@ public:
                     line << QPointF(at.x(), line.back().y());
                 line << at;
             }
+            line = thinToColumns(line);
             if (line.size() == 1)
                 p.drawPoint(line.front());
             else
