@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "AlivePairs.h"
 #include "FlatBodies.h"
 #include "PairKernels.h"
 #include "SpareBodies.h"
@@ -163,25 +164,18 @@ void World::update()
 
 double World::leastTimeScaleObjectLoops(double h) const
 {
-    for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
-        const Body* a = bodyOf(an);
-        if (!a->alive)
-            continue;
-        for (ListNode* bn = an->next; bn != nullptr; bn = bn->next) {
-            const Body* b = bodyOf(bn);
-            if (!b->alive)
-                continue;
-            const double d = (a->position - b->position).magnitudeSquared();
-            const double v = (a->velocity - b->velocity).magnitudeSquared();
-            const double t1 = std::sqrt(d / v);
-            if (std::isfinite(t1) && h > t1)
-                h = t1;
-            const double acc = ((a->mass + b->mass) * gravityConstant) / d;
-            const double t2 = std::sqrt(d) / acc;
-            if (std::isfinite(t2) && t2 < h)
-                h = t2;
-        }
-    }
+    const double g = gravityConstant;
+    forEachAlivePair(*bodies, [&h, g](const Body& a, const Body& b) {
+        const double d = (a.position - b.position).magnitudeSquared();
+        const double v = (a.velocity - b.velocity).magnitudeSquared();
+        const double t1 = std::sqrt(d / v);
+        if (std::isfinite(t1) && h > t1)
+            h = t1;
+        const double acc = ((a.mass + b.mass) * g) / d;
+        const double t2 = std::sqrt(d) / acc;
+        if (std::isfinite(t2) && t2 < h)
+            h = t2;
+    });
     return h;
 }
 
@@ -215,25 +209,18 @@ void World::gravityBodies()
 
 void World::gravityObjectLoops()
 {
-    for (ListNode* an = bodies->getHead(); an != nullptr; an = an->next) {
-        Body* a = bodyOf(an);
-        if (!a->alive)
-            continue;
-        for (ListNode* bn = an->next; bn != nullptr; bn = bn->next) {
-            Body* b = bodyOf(bn);
-            if (!b->alive)
-                continue;
-            const Vector d = a->position - b->position;
-            // Coincident centres exert no force; skipping the pair also keeps an
-            // infinite factor from meeting the zero direction (NaN).
-            if (!(d.magnitude() > kVectorEpsilon))
-                continue;
-            const double s = (-gravityConstant * a->mass) * b->mass / d.magnitudeSquared();
-            const Vector f = s * d.normalize();
-            a->applyWorldForce(f);
-            b->applyWorldForce(-1 * f);
-        }
-    }
+    const double g = gravityConstant;
+    forEachAlivePair(*bodies, [g](Body& a, Body& b) {
+        const Vector d = a.position - b.position;
+        // Coincident centres exert no force; skipping the pair also keeps an
+        // infinite factor from meeting the zero direction (NaN).
+        if (!(d.magnitude() > kVectorEpsilon))
+            return;
+        const double s = (-g * a.mass) * b.mass / d.magnitudeSquared();
+        const Vector f = s * d.normalize();
+        a.applyWorldForce(f);
+        b.applyWorldForce(-1 * f);
+    });
 }
 
 bool World::timeStepBodies()
