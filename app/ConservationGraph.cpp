@@ -75,7 +75,8 @@ Range logRange(const std::vector<QPolygonF>& runs)
     if (!(most > 0.0))
         return {-16.0, -15.0};
     Range r;
-    r.high = std::ceil(std::log10(most));
+    // A curve at its highest should not run along the frame.
+    r.high = std::ceil(std::log10(most) + 0.1);
     r.low = std::max(std::floor(std::log10(least)), r.high - kMostDecades);
     if (r.low >= r.high)
         r.low = r.high - 1.0;
@@ -169,7 +170,7 @@ public:
         return s.plot.bottom() - (m - s.range.low) / (s.range.high - s.range.low) * s.plot.height();
     }
 
-    void valueAxis(const Strip& s)
+    void valueAxis(const Strip& s, bool labelled)
     {
         const QFontMetrics fm = p.fontMetrics();
         const double span = s.range.high - s.range.low;
@@ -181,8 +182,10 @@ public:
             p.drawLine(QPointF(s.plot.left(), yy), QPointF(s.plot.right(), yy));
             const QString label = s.log ? (v == 0.0 ? QStringLiteral("1") : QStringLiteral("1e%1").arg(int(v)))
                                         : QString::number(v, 'g', 6);
+            if (!labelled)
+                continue;
             p.setPen(kText);
-            const QRectF box(0, yy - fm.height() / 2.0, s.plot.left() - 5, fm.height());
+            const QRectF box(s.plot.left() - 200, yy - fm.height() / 2.0, 195, fm.height());
             p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, label);
         }
     }
@@ -325,11 +328,11 @@ void ConservationGraph::paint(QPainter& painter, const QRect& area) const
     const double left = strips[0].plot.left();
     const double right = strips[0].plot.right();
     Plotter plot(painter, t0, t1);
-    const double timeStep = niceStep(t1 - t0, std::max(2, int((right - left) / (6 * fm.averageCharWidth() * 2))));
+    const double timeStep = niceStep(t1 - t0, std::max(2, int((right - left) / (16 * fm.averageCharWidth()))));
     for (int c = 0; c < kGraphChannels; ++c) {
         const Strip& s = strips[c];
         plot.timeGrid(s, timeStep);
-        plot.valueAxis(s);
+        plot.valueAxis(s, !empty);
         if (!empty)
             plot.curve(s, runs[c], curveColor(c));
         painter.setPen(kFrame);
@@ -345,7 +348,8 @@ void ConservationGraph::paint(QPainter& painter, const QRect& area) const
             Qt::AlignLeft | Qt::AlignBottom, title);
     }
     const Strip& last = strips[kGraphChannels - 1];
-    plot.timeLabels(last, timeStep);
+    if (!empty)
+        plot.timeLabels(last, timeStep);
     painter.setPen(kText);
     painter.drawText(QRectF(left, last.plot.bottom() + fm.height() + 4, right - left, fm.height() + 2),
         Qt::AlignHCenter | Qt::AlignTop, tr("Elapsed time"));
