@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -65,6 +66,20 @@ int pixelsNear(const QImage& image, const QRectF& area, const QColor& color)
         }
     return count;
 }
+
+/// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -209,6 +224,32 @@ private slots:
         QVERIFY2(window->warnings[1].startsWith("Save Graph Picture: Cannot save "), qPrintable(window->warnings[1]));
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!QFile::exists(dir.filePath("missing/graph.png")));
+    }
+
+    void repaintsOnlyWhenShownAndAFewTimesASecond()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        PaintCounter counter;
+        window->graphWidget->installEventFilter(&counter);
+        auto runTicks = [this](int ticks) {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < ticks; ++i) {
+                window->s_updateworld();
+                QCoreApplication::processEvents();
+            }
+            return clock.elapsed();
+        };
+        runTicks(30);
+        QCOMPARE(counter.paints, 0);
+
+        window->graphsDock->show();
+        QTRY_VERIFY(counter.paints > 0);
+        counter.paints = 0;
+        // At most one picture per quarter second, and one more for the start.
+        const qint64 ms = runTicks(60);
+        QVERIFY2(counter.paints <= 2 + ms / 250, qPrintable(QString("%1 paints in %2 ms").arg(counter.paints).arg(ms)));
+        QVERIFY(counter.paints >= 1);
     }
 
     void theCurvesShowInTheDock()
