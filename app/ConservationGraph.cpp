@@ -174,7 +174,7 @@ public:
     {
         const QFontMetrics fm = p.fontMetrics();
         const double span = s.range.high - s.range.low;
-        const int room = std::max(1, int(s.plot.height() / (1.8 * fm.height())));
+        const int room = std::max(1, int(s.plot.height() / (1.4 * fm.height())));
         const double step = s.log ? std::ceil(span / room) : std::max(1.0, niceStep(span, room));
         for (double v = s.range.low; v <= s.range.high + 1e-9; v += step) {
             const double yy = s.plot.bottom() - (v - s.range.low) / span * s.plot.height();

@@ -13,12 +13,18 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
 /// The graph changes with every tick, but a few pictures a second show the
 /// trend; more would take the clock's time for nothing.
 constexpr qint64 kGraphRepaintMs = 250;
+
+/// The share of the window's height the dock takes when first shown, in percent.
+constexpr int kGraphsDockShare = 40;
 
 /// A picture saved from a hidden or small dock is still readable.
 const QSize kLeastPictureSize(800, 600);
@@ -41,9 +47,25 @@ void MainWindow::createGraphsDock()
     // A time axis wants width: below the view, or beside it with the panel.
     graphsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
     graphsDock->setWidget(graphWidget);
+    // Under the view only: the panel's docks keep the window's full height,
+    // which their forms need, and the graph gets room to be read.
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, graphsDock);
     graphsDock->hide();
     docksMenu->addAction(graphsDock->toggleViewAction());
+    // Left to itself the dock opens too low to read three strips; once the
+    // user has sized it, that size stays.
+    auto firstShow = std::make_shared<QMetaObject::Connection>();
+    *firstShow = connect(graphsDock, &QDockWidget::visibilityChanged, this, [this, firstShow](bool visible) {
+        if (!visible)
+            return;
+        QObject::disconnect(*firstShow);
+        // Once the layout has the dock, which it takes after this signal.
+        QTimer::singleShot(0, this, [this] {
+            if (graphsDock->isVisible() && !graphsDock->isFloating())
+                resizeDocks({graphsDock}, {height() * kGraphsDockShare / 100}, Qt::Vertical);
+        });
+    });
 }
 
 void MainWindow::restartGraphs()
