@@ -11,6 +11,7 @@
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "Settings.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -39,11 +40,8 @@ constexpr int kComputeMs = 60000;
 
 } // namespace
 
-class BuildingOrbitsTest : public QObject {
+class BuildingOrbitsTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void initTestCase();
@@ -62,17 +60,12 @@ private slots:
     void noComputationOutlivesTheWindow();
 
 private:
-    World* world() { return window->world; }
-    GLWidget* view() { return window->glWidget; }
     void openWindow();
     /// A body of radius `radius` at (x, y), its vectors shown, named `name`.
     Body* addBody(const char* name, double x, double y, double radius, Vector velocity = Vector());
     MenuSeen contextMenuAt(QPoint at, const QList<Qt::Key>& keys) { return ::contextMenuAt(view(), at, keys); }
     void waitForNewestPaths();
-
-    QTemporaryDir dir;
-    QString settingsPath() const { return dir.filePath("settings.ini"); }
-    std::unique_ptr<AnsweredWindow> window;
+    QString settingsPath() const { return path("settings.ini"); }
 };
 
 void BuildingOrbitsTest::initTestCase()

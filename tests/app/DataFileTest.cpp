@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "WindowTest.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -113,17 +114,10 @@ double anyDouble(std::mt19937_64& random)
 
 } // namespace
 
-class DataFileTest : public QObject {
+class DataFileTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
-    QTemporaryDir dir;
-    World* world() const { return window->world; }
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     /// A random world the panel could hold: any values, names with underscores,
     /// letters beyond ASCII and the longest names; a speed the slider shows.

@@ -6,6 +6,7 @@
 #include "ExampleWorlds.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -93,15 +94,10 @@ struct DistanceBand {
 
 } // namespace
 
-class ExampleWorldsTest : public QObject {
+class ExampleWorldsTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
-    World& world() const { return *window->world; }
 
     // Opens the example of that file name through its entry in File > Examples.
     void open(const QString& file)
@@ -113,7 +109,7 @@ private:
         }
         QVERIFY2(entry != nullptr, qPrintable(file));
         entry->trigger();
-        QVERIFY(world().bodies->getElements() > 0);
+        QVERIFY(world()->bodies->getElements() > 0);
         QVERIFY(!window->modified);
         QVERIFY(!window->running);
     }
@@ -130,7 +126,7 @@ private:
 
     void verifyDrift(double e0, double tolerance)
     {
-        const double drift = std::fabs((world().getEnergy() - e0) / e0);
+        const double drift = std::fabs((world()->getEnergy() - e0) / e0);
         QVERIFY2(drift < tolerance, qPrintable(QString("energy drift %1").arg(drift)));
     }
 
@@ -138,15 +134,15 @@ private:
     // body was lost to a merge and that the energy drifts less than `tolerance`.
     void verifyBound(int ticks, std::vector<DistanceBand> bands, double tolerance)
     {
-        const int bodies = world().bodies->getElements();
-        const double e0 = world().getEnergy();
+        const int bodies = world()->bodies->getElements();
+        const double e0 = world()->getEnergy();
         run(ticks, [&] {
             for (DistanceBand& band : bands)
-                band.look(world());
+                band.look(*world());
         });
         for (const DistanceBand& band : bands)
             band.verify();
-        QCOMPARE(world().bodies->getElements(), bodies);
+        QCOMPARE(world()->bodies->getElements(), bodies);
         verifyDrift(e0, tolerance);
     }
 
@@ -201,13 +197,13 @@ private slots:
             open(QFileInfo(example.path).fileName());
             window->glWidget->repaint();
             const GLWidget* view = window->glWidget;
-            for (ListNode* node = world().bodies->getHead(); node != nullptr; node = node->next) {
+            for (ListNode* node = world()->bodies->getHead(); node != nullptr; node = node->next) {
                 const Body* b = bodyOf(node);
                 QVERIFY2(b->position.x > view->visibleLeft && b->position.x < view->visibleRight
                         && b->position.y > view->visibleBottom && b->position.y < view->visibleTop,
                     qPrintable(example.title + ": " + b->name));
             }
-            QVERIFY2(world().simSpeed >= 1 && world().simSpeed <= 10, qPrintable(example.title));
+            QVERIFY2(world()->simSpeed >= 1 && world()->simSpeed <= 10, qPrintable(example.title));
         }
     }
 
@@ -220,13 +216,13 @@ private slots:
         entry->trigger();
         QCOMPARE(window->questions.size(), 1);
         QVERIFY(window->questions[0].contains("before opening an existing document"));
-        QCOMPARE(world().bodies->getElements(), 1);
+        QCOMPARE(world()->bodies->getElements(), 1);
         QVERIFY(window->modified);
 
         window->answers = {QMessageBox::Discard};
         entry->trigger();
         QCOMPARE(window->questions.size(), 2);
-        QVERIFY(world().bodies->getElements() > 1);
+        QVERIFY(world()->bodies->getElements() > 1);
         QVERIFY(!window->modified);
         QCOMPARE(window->storeCombo->count(), 1);
     }
@@ -239,8 +235,8 @@ private slots:
         window->openAction->trigger();
         QCOMPARE(window->openDialogs, 1);
         QVERIFY(window->warnings.isEmpty());
-        QCOMPARE(world().bodies->getElements(), 3);
-        QCOMPARE(world().getBody("A")->position.x, 0.97000436);
+        QCOMPARE(world()->bodies->getElements(), 3);
+        QCOMPARE(world()->getBody("A")->position.x, 0.97000436);
     }
 
     void starPlanetsAndMoonKeepTheirOrbits()
@@ -257,22 +253,22 @@ private slots:
     void circumbinaryPlanetKeepsItsOrbit()
     {
         open("02-binary-star.txt");
-        const int bodies = world().bodies->getElements();
-        const double e0 = world().getEnergy();
+        const int bodies = world()->bodies->getElements();
+        const double e0 = world()->getEnergy();
         double least = 1e300;
         double greatest = 0.0;
         // Two years of the planet: measured 38.6 .. 40.0 from the stars' centre.
         run(250, [&] {
-            const Body* a = world().getBody("Alpha");
-            const Body* b = world().getBody("Beta");
-            const Body* planet = world().getBody("Planet");
+            const Body* a = world()->getBody("Alpha");
+            const Body* b = world()->getBody("Beta");
+            const Body* planet = world()->getBody("Planet");
             const Vector centre = (a->position * a->mass + b->position * b->mass) * (1.0 / (a->mass + b->mass));
             const double r = (planet->position - centre).magnitude();
             least = std::min(least, r);
             greatest = std::max(greatest, r);
         });
         QVERIFY2(least > 37.0 && greatest < 41.5, qPrintable(QString("%1 .. %2").arg(least).arg(greatest)));
-        QCOMPARE(world().bodies->getElements(), bodies);
+        QCOMPARE(world()->bodies->getElements(), bodies);
         // Measured 2.3e-5 over these 1000 updates.
         verifyDrift(e0, 1e-3);
     }
@@ -281,22 +277,22 @@ private slots:
     {
         open("03-figure-eight.txt");
         std::vector<Vector> start;
-        for (ListNode* node = world().bodies->getHead(); node != nullptr; node = node->next)
+        for (ListNode* node = world()->bodies->getHead(); node != nullptr; node = node->next)
             start.push_back(bodyOf(node)->position);
-        const double e0 = world().getEnergy();
+        const double e0 = world()->getEnergy();
         double nearest = 1e300;
         double when = 0.0;
-        while (world().elapsedTime < 1.1 * kFigureEightPeriod) {
+        while (world()->elapsedTime < 1.1 * kFigureEightPeriod) {
             window->s_updateworld();
-            if (world().elapsedTime < 0.9 * kFigureEightPeriod)
+            if (world()->elapsedTime < 0.9 * kFigureEightPeriod)
                 continue;
             double farthest = 0.0;
             int i = 0;
-            for (ListNode* node = world().bodies->getHead(); node != nullptr; node = node->next, ++i)
+            for (ListNode* node = world()->bodies->getHead(); node != nullptr; node = node->next, ++i)
                 farthest = std::max(farthest, (bodyOf(node)->position - start[i]).magnitude());
             if (farthest < nearest) {
                 nearest = farthest;
-                when = world().elapsedTime;
+                when = world()->elapsedTime;
             }
         }
         // Measured 0.015 at 6.314: an update moves a body about 0.03, so the
@@ -316,15 +312,15 @@ private slots:
         };
         std::vector<Swing> swings = {{"Achilles", 60}, {"Hector", 60}, {"Nestor", 60}, {"Patroclus", -60},
             {"Priamus", -60}, {"Aeneas", -60}};
-        const double e0 = world().getEnergy();
+        const double e0 = world()->getEnergy();
         // About nine orbits of the giant and two swings of the widest Trojans
         // (measured 41 .. 85 degrees for Nestor).
         run(600, [&] {
-            const Body* sun = world().getBody("Sun");
-            const Body* giant = world().getBody("Giant");
+            const Body* sun = world()->getBody("Sun");
+            const Body* giant = world()->getBody("Giant");
             const Vector g = giant->position - sun->position;
             for (Swing& s : swings) {
-                const Vector p = world().getBody(s.name)->position - sun->position;
+                const Vector p = world()->getBody(s.name)->position - sun->position;
                 const double ahead = std::atan2(g.x * p.y - g.y * p.x, g.x * p.x + g.y * p.y) * 180.0 / kPi;
                 s.least = std::min(s.least, ahead - s.point);
                 s.greatest = std::max(s.greatest, ahead - s.point);
@@ -334,55 +330,55 @@ private slots:
             QVERIFY2(s.least > -30 && s.greatest < 30,
                 qPrintable(QString("%1: %2 .. %3 degrees off its point").arg(s.name).arg(s.least).arg(s.greatest)));
         }
-        QCOMPARE(world().bodies->getElements(), 8);
+        QCOMPARE(world()->bodies->getElements(), 8);
         verifyDrift(e0, 1e-3);
     }
 
     void slingshotTurnsABoundProbeIntoAnEscapingOne()
     {
         open("05-slingshot.txt");
-        const Body* probe = world().getBody("Probe");
-        const Body* sun = world().getBody("Sun");
+        const Body* probe = world()->getBody("Probe");
+        const Body* sun = world()->getBody("Sun");
         // Measured -13.5: an ellipse reaching from 13 to 63 around the star.
-        QVERIFY(orbitalEnergy(world(), probe, sun) < -10);
+        QVERIFY(orbitalEnergy(*world(), probe, sun) < -10);
         double closest = 1e300;
-        run(130, [&] { closest = std::min(closest, distance(world().getBody("Probe"), world().getBody("Giant"))); });
-        probe = world().getBody("Probe");
-        sun = world().getBody("Sun");
+        run(130, [&] { closest = std::min(closest, distance(world()->getBody("Probe"), world()->getBody("Giant"))); });
+        probe = world()->getBody("Probe");
+        sun = world()->getBody("Sun");
         // Designed to pass 4 behind the giant; measured 4.0002, and +2.0 after.
         QVERIFY2(closest > 3.5 && closest < 4.5, qPrintable(QString::number(closest)));
-        QVERIFY(orbitalEnergy(world(), probe, sun) > 1);
+        QVERIFY(orbitalEnergy(*world(), probe, sun) > 1);
         QVERIFY(distance(probe, sun) > 300);
-        QCOMPARE(world().bodies->getElements(), 3);
+        QCOMPARE(world()->bodies->getElements(), 3);
     }
 
     void cloudCollapsesAndMerges()
     {
         open("07-collapsing-cloud.txt");
-        QCOMPARE(world().bodies->getElements(), 200);
-        const double mass = totalMass(world());
+        QCOMPARE(world()->bodies->getElements(), 200);
+        const double mass = totalMass(*world());
         run(75, [] {});
         // Measured 110 bodies left after these 150 updates.
-        QVERIFY2(world().bodies->getElements() < 150, qPrintable(QString::number(world().bodies->getElements())));
-        QCOMPARE(totalMass(world()), mass);
-        const Vector p = world().getMomentum();
+        QVERIFY2(world()->bodies->getElements() < 150, qPrintable(QString::number(world()->bodies->getElements())));
+        QCOMPARE(totalMass(*world()), mass);
+        const Vector p = world()->getMomentum();
         QVERIFY(std::fabs(p.x) < 1e-9 && std::fabs(p.y) < 1e-9);
     }
 
     void clustersMeet()
     {
         open("08-colliding-clusters.txt");
-        QCOMPARE(world().bodies->getElements(), 1000);
-        const double mass = totalMass(world());
-        auto [a, b] = twoHeaviest(world());
+        QCOMPARE(world()->bodies->getElements(), 1000);
+        const double mass = totalMass(*world());
+        auto [a, b] = twoHeaviest(*world());
         QVERIFY(distance(a, b) > 90);
         run(200, [] {});
         // The cores are closer than the sum of the clusters' radii (25 each):
         // measured 51.9 after these 400 updates, and 22 stars merged.
-        std::tie(a, b) = twoHeaviest(world());
+        std::tie(a, b) = twoHeaviest(*world());
         QVERIFY2(distance(a, b) < 55, qPrintable(QString::number(distance(a, b))));
-        QVERIFY(world().bodies->getElements() < 1000);
-        QVERIFY(std::fabs(totalMass(world()) - mass) < 1e-9 * mass);
+        QVERIFY(world()->bodies->getElements() < 1000);
+        QVERIFY(std::fabs(totalMass(*world()) - mass) < 1e-9 * mass);
     }
 
     void solarSystemKeepsRealOrbits()

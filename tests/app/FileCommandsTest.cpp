@@ -5,6 +5,7 @@
 #include "AnsweredWindow.h"
 #include "TestSupport.h"
 #include "GLFormat.h"
+#include "WindowTest.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -39,17 +40,10 @@ const QString kBeforeOpen =
 
 } // namespace
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
-    QTemporaryDir dir;
-    World* world() const { return window->world; }
-    QString path(const QString& name) const { return dir.filePath(name); }
     int bodyCount() const { return world()->bodies->getElements(); }
 
     /// A document of `n` bodies with one snapshot, as if edited: modified.

@@ -5,6 +5,7 @@
 #include "ConservationGraph.h"
 #include "ConservationSeries.h"
 #include "GLFormat.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -83,16 +84,10 @@ protected:
 
 } // namespace
 
-class GraphsTest : public QObject {
+class GraphsTest : public WindowTest<GraphWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<GraphWindow> window;
-    QTemporaryDir dir;
-    World* world() const { return window->world; }
     const ConservationSeries& series() const { return window->graphSeries; }
 
     void tick(int times)

@@ -6,6 +6,7 @@
 #include "GLFormat.h"
 #include "HostileFiles.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -14,14 +15,10 @@
 
 #include <memory>
 
-class HostileFilesTest : public QObject {
+class HostileFilesTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
     HostileFiles files;
 
 private slots:

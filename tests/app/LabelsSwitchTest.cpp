@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QComboBox>
@@ -16,15 +17,10 @@
 
 #include <memory>
 
-class LabelsSwitchTest : public QObject {
+class LabelsSwitchTest : public WindowTest<> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<MainWindow> window;
-    QTemporaryDir dir;
     QString settingsPath() const { return dir.filePath("settings.ini"); }
     int first = 0, second = 0;
 

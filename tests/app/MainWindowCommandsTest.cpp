@@ -5,6 +5,7 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -21,15 +22,10 @@
 using ActionMember = QAction* MainWindow::*;
 Q_DECLARE_METATYPE(ActionMember)
 
-class MainWindowCommandsTest : public QObject {
+class MainWindowCommandsTest : public WindowTest<> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<MainWindow> window;
-    World* world() const { return window->world; }
 
     Body* addBody(float grey)
     {

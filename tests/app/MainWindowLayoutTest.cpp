@@ -5,6 +5,7 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
 #include "PanelNumber.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -82,14 +83,10 @@ QList<QWidget*> rowWidgets(QWidget* row)
 
 } // namespace
 
-class MainWindowLayoutTest : public QObject {
+class MainWindowLayoutTest : public WindowTest<> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<MainWindow> window;
     /// The three docks of the control panel; the Graphs dock has a test of its own.
     QList<QDockWidget*> docks() const
     {

@@ -2,6 +2,7 @@
 // Help > Mouse and keys, which takes the shortcuts from the window's menus.
 
 #include "GLFormat.h"
+#include "GuiTest.h"
 #include "MainWindow.h"
 #include "MouseAndKeys.h"
 
@@ -66,11 +67,8 @@ QStringList pageEntries(const QString& roff, const QString& section)
 
 } // namespace
 
-class ManualPageTest : public QObject {
+class ManualPageTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void pageListsTheWindowsGesturesAndShortcuts()

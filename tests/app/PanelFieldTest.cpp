@@ -5,6 +5,7 @@
 
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "GuiTest.h"
 #include "MainWindow.h"
 #include "PanelField.h"
 #include "PanelNumber.h"
@@ -80,11 +81,8 @@ double modelValue(const MainWindow& window, EditMember field)
 
 } // namespace
 
-class PanelFieldTest : public QObject {
+class PanelFieldTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     // The run on a German desktop counts only when Qt and the C library both

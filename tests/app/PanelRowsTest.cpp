@@ -3,6 +3,7 @@
 // entered once per edit and marks the document as the row says.
 
 #include "GLFormat.h"
+#include "GuiTest.h"
 #include "MainWindow.h"
 #include "PanelParts.h"
 #include "PanelRows.h"
@@ -25,11 +26,8 @@ using Act = std::function<void(QWidget*)>;
 Q_DECLARE_METATYPE(panel::Member)
 Q_DECLARE_METATYPE(Act)
 
-class PanelRowsTest : public QObject {
+class PanelRowsTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void editWithoutASlotReachesTheModel_data()

@@ -6,6 +6,7 @@
 #include "GLWidget.h"
 #include "PrintLayout.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -44,16 +45,10 @@ const QRgb kGreen = qRgb(128, 255, 128); // the disc, blended over white
 
 } // namespace
 
-class PrintingTest : public QObject {
+class PrintingTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
-    QTemporaryDir dir;
-    World* world() const { return window->world; }
 
     /// A printer that writes `name` in the test's folder as PDF.
     void toPdf(QPrinter& printer, const QString& name)

@@ -2,6 +2,7 @@
 // code of a program whose collection lacks it.
 
 #include "GLFormat.h"
+#include "GuiTest.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -10,11 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class ProgramStartTest : public QObject {
+class ProgramStartTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void splashPictureIsEmbedded()

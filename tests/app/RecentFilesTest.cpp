@@ -5,6 +5,7 @@
 #include "GLFormat.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -19,16 +20,10 @@
 
 #include <memory>
 
-class RecentFilesTest : public QObject {
+class RecentFilesTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<AnsweredWindow> window;
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString settingsPath() const { return path("settings.ini"); }
 
     QStringList shown() const

@@ -13,6 +13,7 @@
 // keeps up.
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "GuiTest.h"
 #include "MainWindow.h"
 #include "World.h"
 #include "WorldText.h"
@@ -34,11 +35,8 @@ constexpr int kTicks = 60;
 
 } // namespace
 
-class RunnerReproducibilityTest : public QObject {
+class RunnerReproducibilityTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private:
     QTemporaryDir dir;

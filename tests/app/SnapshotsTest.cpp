@@ -3,6 +3,7 @@
 
 #include "AnsweredWindow.h"
 #include "GLFormat.h"
+#include "WindowTest.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -15,15 +16,8 @@
 
 #include <memory>
 
-class SnapshotsTest : public QObject {
+class SnapshotsTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
-
-private:
-    std::unique_ptr<AnsweredWindow> window;
-    World* world() const { return window->world; }
 
 private slots:
     void init() { window = std::make_unique<AnsweredWindow>(); }

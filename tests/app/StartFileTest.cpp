@@ -2,6 +2,7 @@
 // "&Open" opens a file; without one the program starts as before.
 #include "AnsweredWindow.h"
 #include "GLFormat.h"
+#include "GuiTest.h"
 #include "StartFile.h"
 #include "World.h"
 
@@ -10,11 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class StartFileTest : public QObject {
+class StartFileTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 private slots:
     void opensTheNamedWorld()

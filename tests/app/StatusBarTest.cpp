@@ -5,6 +5,7 @@
 #include "ClockStatus.h"
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QAction>
@@ -15,14 +16,8 @@
 
 #include <memory>
 
-class StatusBarTest : public QObject {
+class StatusBarTest : public WindowTest<> {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
-
-private:
-    std::unique_ptr<MainWindow> window;
 
 private slots:
     void init()

@@ -11,6 +11,7 @@
 #include "MainWindow.h"
 #include "PanelNumber.h"
 #include "SceneMath.h"
+#include "WindowTest.h"
 #include "World.h"
 
 #include <QApplication>
@@ -37,16 +38,10 @@ struct Placed {
 
 Q_DECLARE_METATYPE(Placed)
 
-class ViewMouseTest : public QObject {
+class ViewMouseTest : public WindowTest<> {
     Q_OBJECT
 
-public:
-    static void initMain() { useCompatibilityContext(); }
-
 private:
-    std::unique_ptr<MainWindow> window;
-    GLWidget* view() const { return window->glWidget; }
-    World* world() const { return window->world; }
     int centreX() const { return view()->viewportWidth / 2; }
     int centreY() const { return view()->viewportHeight / 2; }
 

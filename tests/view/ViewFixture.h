@@ -5,8 +5,8 @@
 
 #include "BodyBuilder.h"
 #include "CircularOrbit.h"
-#include "GLFormat.h"
 #include "GLWidget.h"
+#include "GuiTest.h"
 #include "SceneWindow.h"
 #include "World.h"
 
@@ -137,11 +137,8 @@ inline void addTrace(World* world, Vector start, Vector end, float r = 0, float 
 /// The head of a view test: one ViewHost of `hostSize` widget pixels shown for
 /// the whole run, and an empty scene `sceneHeight` high (resetScene) before
 /// each case. A test that sets up more per case declares its own init().
-class ViewTest : public QObject {
+class ViewTest : public GuiTest {
     Q_OBJECT
-
-public:
-    static void initMain() { useCompatibilityContext(); }
 
 protected:
     explicit ViewTest(QSize hostSize = QSize(1000, 700), double sceneHeight = 20)
