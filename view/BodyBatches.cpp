@@ -128,27 +128,44 @@ int BodyBatches::addLabel(const char* name, float x, float y, float z, int after
     GLfloat raster[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
 
-    std::vector<float>& quads = labelQuads;
-    quads.clear();
+    // Where glBitmap would put each glyph, rounded as glBitmap rounds it.
+    LabelAtlas::Label& label = atlas.label(name);
+    std::vector<LabelAtlas::Piece>& pieces = labelPieces;
+    pieces.clear();
     double x0 = raster[0], x1 = raster[0], y0 = raster[1], y1 = raster[1];
     float pen = raster[0];
-    for (const char32_t codePoint : BitmapFont::decodeName(name)) {
-        const BitmapFont::Glyph& g = atlas.font.glyph(codePoint);
-        if (g.width > 0 && g.height > 0) {
-            // glBitmap's lower-left pixel, rounded as glBitmap rounds it.
-            const float gx = std::floor(pen + kBitmapEpsilon - g.xorig);
-            const float gy = std::floor(raster[1] + kBitmapEpsilon - g.yorig);
-            const LabelAtlas::Place at = atlas.place(g);
-            const float s0 = static_cast<float>(at.x), t0 = static_cast<float>(at.y);
-            const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
-            quads.insert(quads.end(), {gx, gy, s0, t0, gx + w, gy, s0 + w, t0, gx + w, gy + h, s0 + w, t0 + h,
-                                       gx, gy + h, s0, t0 + h});
+    for (const BitmapFont::Glyph* g : label.glyphs) {
+        if (g->width > 0 && g->height > 0) {
+            const float gx = std::floor(pen + kBitmapEpsilon - g->xorig);
+            const float gy = std::floor(raster[1] + kBitmapEpsilon - g->yorig);
+            pieces.push_back({g, static_cast<int>(gx), static_cast<int>(gy)});
             x0 = std::min<double>(x0, gx);
             y0 = std::min<double>(y0, gy);
-            x1 = std::max<double>(x1, gx + w);
-            y1 = std::max<double>(y1, gy + h);
+            x1 = std::max<double>(x1, gx + g->width);
+            y1 = std::max<double>(y1, gy + g->height);
         }
-        pen += g.advance;
+        pen += g->advance;
+    }
+    if (pieces.empty())
+        return after;
+
+    // One quad for the whole label when it has its picture, else one per glyph.
+    std::vector<float>& quads = labelQuads;
+    quads.clear();
+    auto addQuad = [&quads](float x, float y, const LabelAtlas::Place& at) {
+        const float s0 = static_cast<float>(at.x), t0 = static_cast<float>(at.y);
+        const float w = static_cast<float>(at.width), h = static_cast<float>(at.height);
+        quads.insert(quads.end(), {x, y, s0, t0, x + w, y, s0 + w, t0, x + w, y + h, s0 + w, t0 + h, x, y + h, s0, t0 + h});
+    };
+    const LabelAtlas::Picture shown = atlas.picture(label, pieces);
+    if (shown.how == LabelAtlas::Picture::Whole) {
+        addQuad(static_cast<float>(shown.x), static_cast<float>(shown.y), shown.at);
+    } else if (shown.how == LabelAtlas::Picture::Pieces) {
+        for (const LabelAtlas::Piece& p : pieces) {
+            const LabelAtlas::Place at = atlas.place(*p.glyph);
+            if (at.width > 0)
+                addQuad(static_cast<float>(p.x), static_cast<float>(p.y), at);
+        }
     }
     if (quads.empty())
         return after;
@@ -161,6 +178,7 @@ int BodyBatches::addLabel(const char* name, float x, float y, float z, int after
 void BodyBatches::build(const LinkedList& bodies, const View& frameView)
 {
     view = frameView;
+    atlas.startFrame();
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     pixelsPerUnitX = view.pixelWidth / (static_cast<double>(view.right) - view.left);
     pixelsPerUnitY = view.pixelHeight / (static_cast<double>(view.top) - view.bottom);

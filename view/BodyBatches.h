@@ -114,6 +114,7 @@ private:
 
     /// The current body's circle in clip coordinates.
     std::vector<float> circle;
-    /// One label's quads before its batch is known.
+    /// One label's glyphs and quads before its batch is known.
+    std::vector<LabelAtlas::Piece> labelPieces;
     std::vector<float> labelQuads;
 };

@@ -7,6 +7,7 @@
 #include "Camera.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "LabelAtlas.h"
 #include "SceneMath.h"
 #include "ViewFixture.h"
 #include "World.h"
@@ -21,11 +22,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -54,6 +57,20 @@ void addPile(World* world, unsigned seed, int count, double cx, double cy, doubl
     }
 }
 
+/// `count` bodies across the view, each named by `prefix`, its number and a
+/// tail of 40 letters, so that no two names share a picture.
+void fillWithNames(World* world, GLWidget* v, int count, const char* prefix)
+{
+    const float width = v->visibleRight - v->visibleLeft, height = v->visibleTop - v->visibleBottom;
+    for (int i = 0; i < count; ++i) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s %d MwMwMwMwMwMwMwMwMwMwMwMwMwMwMwMwMwMwMwMw", prefix, i);
+        Body* b = addBody(world, v->visibleLeft + width * ((i * 37) % 100) / 100.0,
+                          v->visibleBottom + height * ((i * 53) % 97) / 97.0, 0, 0, 0, 1);
+        nameBody(world, b, name);
+    }
+}
+
 } // namespace
 
 class DrawingPathsTest : public ViewTest {
@@ -62,6 +79,7 @@ class DrawingPathsTest : public ViewTest {
 private slots:
     void samePixels_data();
     void samePixels();
+    void labelAtlasStaysBoundedAsNamesChange();
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
     void glyphsAreCutFromTheFontNotReplaced();
@@ -254,6 +272,15 @@ void DrawingPathsTest::samePixels_data()
         nameBody(w, addBody(w, 1, b + 0.01, 0.5, 0, 0, 1), "just above the bottom");
         nameBody(w, addBody(w, 2, b - 0.01, 0.5, 0, 0, 1), "just below the bottom");
     });
+    QTest::newRow("a name wider than the label atlas") << Scene([](World* w, GLWidget* v) {
+        const std::string wide(254, 'W');
+        nameBody(w, addBody(w, v->visibleLeft + 0.3, 0.2, 0.2, 1, 0, 0), wide.c_str());
+        nameBody(w, addBody(w, 0, -1, 0.2, 0, 1, 0), "short");
+    });
+    QTest::newRow("more names than the label atlas holds") << Scene([](World* w, GLWidget* v) {
+        // Long, distinct names: the atlas fills and the rest show glyph by glyph.
+        fillWithNames(w, v, 900, "overflow");
+    });
     QTest::newRow("mirrored view") << Scene([](World* w, GLWidget*) {
         w->viewSize = -20;
         addPile(w, 3, 30, 0, 0, 5, 1);
@@ -301,6 +328,29 @@ void DrawingPathsTest::samePixels()
                                             .arg(differing)
                                             .arg(first.x())
                                             .arg(first.y())));
+}
+
+void DrawingPathsTest::labelAtlasStaysBoundedAsNamesChange()
+{
+    // Frame after frame of names never seen before, as a user renaming or
+    // opening worlds makes them: the atlas is started afresh rather than
+    // grown without end, and the names shown after that are drawn right.
+    const LabelAtlas& atlas = view()->bodyBatches.atlas;
+    bool filled = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        resetScene(world(), 20);
+        fillWithNames(world(), view(), 600, QByteArray::number(frame).constData());
+        drawFrame(false);
+        QVERIFY(atlas.height() <= LabelAtlas::kMaxRows);
+        filled = filled || atlas.height() == LabelAtlas::kMaxRows;
+    }
+    QVERIFY(filled);
+    const QImage batched = drawFrame(false);
+    QVERIFY(batched == drawFrame(true));
+    // The names on screen now have pictures: the old ones made room.
+    QVERIFY(atlas.hasPicture(bodyOf(world()->bodies->getHead())->name));
+    QVERIFY(atlas.hasPicture(bodyOf(world()->bodies->getTail())->name));
+    QVERIFY(atlas.pictureCount() <= 2 * 600);
 }
 
 void DrawingPathsTest::labelsShowEveryScript_data()
