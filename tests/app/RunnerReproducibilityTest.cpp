@@ -73,6 +73,16 @@ private:
         return text;
     }
 
+    // Writes the current row's world with TRACK `track` to `file` and opens it
+    // in `window`, shown; false when any of it fails.
+    bool showRowWorld(MainWindow& window, int track, QString& file)
+    {
+        QFETCH(QString, text);
+        file = worldFile(text, QString(QTest::currentDataTag()).replace(' ', '-'), track);
+        window.show();
+        return !file.isEmpty() && QTest::qWaitForWindowExposed(&window) && window.openWorldFile(file);
+    }
+
     static void addWorlds()
     {
         QTest::addColumn<QString>("text");
@@ -119,13 +129,9 @@ private slots:
     void realClockWithMerges_data() { addWorlds(); }
     void realClockWithMerges()
     {
-        QFETCH(QString, text);
-        const QString file = worldFile(text, QString(QTest::currentDataTag()).replace(' ', '-'), 0);
-        QVERIFY(!file.isEmpty());
         MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.openWorldFile(file));
+        QString file;
+        QVERIFY(showRowWorld(window, 0, file));
         const int bodiesAtStart = window.world->bodies->getElements();
 
         // Stops the clock right after its kTicks-th tick has updated the world.
@@ -143,13 +149,9 @@ private slots:
     void trackingCameraWithMerges_data() { addWorlds(); }
     void trackingCameraWithMerges()
     {
-        QFETCH(QString, text);
-        const QString file = worldFile(text, QString(QTest::currentDataTag()).replace(' ', '-'), 1);
-        QVERIFY(!file.isEmpty());
         MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.openWorldFile(file));
+        QString file;
+        QVERIFY(showRowWorld(window, 1, file));
         const int bodiesAtStart = window.world->bodies->getElements();
 
         // The view's own animation step, then a tick, as the two timers take turns.
