@@ -261,9 +261,9 @@ QColor ConservationGraph::curveColor(int channel)
     return colors[std::clamp(channel, 0, kGraphChannels - 1)];
 }
 
-QRectF ConservationGraph::plotArea(int channel) const
+QRectF ConservationGraph::plotArea(int channel, QSize size) const
 {
-    return stripPlot(fontMetrics(), rect(), channel);
+    return stripPlot(fontMetrics(), size.isEmpty() ? rect() : QRect(QPoint(), size), channel);
 }
 
 QSize ConservationGraph::sizeHint() const

@@ -22,8 +22,9 @@ public:
     /// The graph drawn at `size` on a white ground.
     QImage picture(const QSize& size) const;
 
-    /// Where the widget plots `channel` (a GraphChannel), inside its frame.
-    QRectF plotArea(int channel) const;
+    /// Where the widget, or a picture of `size`, plots `channel` (a
+    /// GraphChannel), inside its frame.
+    QRectF plotArea(int channel, QSize size = QSize()) const;
     /// Colours of the three curves, in the order of GraphChannel.
     static QColor curveColor(int channel);
 

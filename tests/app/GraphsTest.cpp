@@ -247,6 +247,51 @@ private slots:
         QVERIFY(counter.paints >= 1);
     }
 
+    void aLoneSpikeAmongThousandsOfSamplesIsDrawn()
+    {
+        // Far more samples than pixels: the drawing thins them per column of
+        // pixels, and must keep the one that stands out.
+        ConservationSeries& data = window->graphSeries;
+        data.start(World(), -1.0);
+        const int samples = 20000;
+        const int spike = 12345;
+        for (int i = 1; i <= samples; ++i) {
+            Measurements m;
+            m.update = i;
+            m.time = i;
+            // Errors that are exact in binary: 2^-30 (floor decade 1e-10) and 2^-10.
+            m.energy = i == spike ? -1.0 + std::ldexp(1.0, -10) : -1.0 + std::ldexp(1.0, -30);
+            m.bodies = 3;
+            data.record(m);
+        }
+        // Narrow, so that a column of pixels holds a dozen points.
+        const QSize size(300, 300);
+        ConservationGraph* graph = window->graphWidget;
+        const QImage image = graph->picture(size);
+        const QRectF plot = graph->plotArea(int(GraphChannel::EnergyError), size);
+        const QRect pixels = plot.toAlignedRect().adjusted(2, 2, -2, -2);
+        // The highest reddish pixel in the strip: a one-pixel line between two
+        // columns is drawn half as strong in each.
+        auto reddish = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() - std::max(c.green(), c.blue()) > 40;
+        };
+        QPoint top(-1, pixels.bottom() + 1);
+        for (int y = pixels.top(); y <= pixels.bottom() && top.x() < 0; ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (reddish(x, y)) {
+                    top = QPoint(x, y);
+                    break;
+                }
+        QVERIFY2(top.x() >= 0, "no curve drawn");
+        // Decades 1e-10 (floor) to 1e-2 (top).
+        const double up = (std::log10(std::ldexp(1.0, -10)) + 10.0) / 8.0;
+        const double expectedY = plot.bottom() - up * plot.height();
+        const double expectedX = plot.left() + double(spike - 1) / (samples - 1) * plot.width();
+        QVERIFY2(std::abs(top.y() - expectedY) <= 3, qPrintable(QString("top %1, expected %2").arg(top.y()).arg(expectedY)));
+        QVERIFY2(std::abs(top.x() - expectedX) <= 3, qPrintable(QString("at %1, expected %2").arg(top.x()).arg(expectedX)));
+    }
+
     void theCurvesShowInTheDock()
     {
         window->graphsDock->show();
