@@ -37,6 +37,23 @@ double niceStep(double span, int count)
     return 10.0 * power;
 }
 
+/// The multiples of `step` from `from` to `to`. None when there would be more
+/// than a screen can show, which is also what a step too fine to tell the
+/// numbers apart (a late start: 1e17 + 1 is 1e17) comes to.
+std::vector<double> ticks(double from, double to, double step)
+{
+    constexpr double kMostTicks = 1000;
+    std::vector<double> out;
+    const double first = std::ceil(from / step);
+    const double last = std::floor(to / step + 1e-9);
+    if (!(step > 0.0) || !std::isfinite(first) || !std::isfinite(last) || !(last - first < kMostTicks))
+        return out;
+    // Counted in integers: at 1e17 a double cannot count on by one.
+    for (int i = 0; i <= static_cast<int>(last - first); ++i)
+        out.push_back((first + i) * step);
+    return out;
+}
+
 /// Each channel's drawable points in data units (time, value), in time order;
 /// a span without a finite value breaks the curve.
 std::vector<QPolygonF> curves(const ConservationSeries& series, GraphChannel channel)
@@ -175,7 +192,7 @@ public:
         const double span = s.range.high - s.range.low;
         const int room = std::max(1, int(s.plot.height() / (1.4 * fm.height())));
         const double step = s.log ? std::ceil(span / room) : std::max(1.0, niceStep(span, room));
-        for (double v = s.range.low; v <= s.range.high + 1e-9; v += step) {
+        for (double v : ticks(s.range.low, s.range.high, step)) {
             const double yy = s.plot.bottom() - (v - s.range.low) / span * s.plot.height();
             p.setPen(kGrid);
             p.drawLine(QPointF(s.plot.left(), yy), QPointF(s.plot.right(), yy));
@@ -192,7 +209,7 @@ public:
     void timeGrid(const Strip& s, double step)
     {
         p.setPen(kGrid);
-        for (double t = std::ceil(t0 / step) * step; t <= t1 + step * 1e-9; t += step) {
+        for (double t : ticks(t0, t1, step)) {
             const double xx = x(s, t);
             p.drawLine(QPointF(xx, s.plot.top()), QPointF(xx, s.plot.bottom()));
         }
@@ -202,7 +219,7 @@ public:
     {
         const QFontMetrics fm = p.fontMetrics();
         p.setPen(kText);
-        for (double t = std::ceil(t0 / step) * step; t <= t1 + step * 1e-9; t += step) {
+        for (double t : ticks(t0, t1, step)) {
             const double xx = x(s, t);
             // A step far below the values would print rounding noise as a tick.
             const double shown = std::fabs(t) < step * 1e-6 ? 0.0 : t;
@@ -300,9 +317,10 @@ void ConservationGraph::paint(QPainter& painter, const QRect& area) const
 
     double t0 = series->startRow().time;
     double t1 = empty ? t0 : series->buckets().back().last.time;
-    if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) {
+    if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0) || !std::isfinite(t1 - t0)) {
         t0 = std::isfinite(t0) ? t0 : 0.0;
-        t1 = t0 + 1.0;
+        // A span the numbers can tell from t0, however late it is.
+        t1 = t0 + std::max(1.0, std::fabs(t0) * 1e-9);
     }
 
     Strip strips[kGraphChannels] = {

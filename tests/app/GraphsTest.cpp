@@ -292,6 +292,39 @@ private slots:
         QVERIFY2(std::abs(top.x() - expectedX) <= 3, qPrintable(QString("at %1, expected %2").arg(top.x()).arg(expectedX)));
     }
 
+    void oddTimesAreDrawnWithoutHanging_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("spacing");
+        // At 1e16 a double counts in twos: a tick step of 1 cannot advance.
+        QTest::newRow("a late start, ticks below its precision") << 1e16 << 0.05;
+        QTest::newRow("a later start, samples below its precision") << 1e17 << 0.1;
+        QTest::newRow("time standing still") << 5.0 << 0.0;
+        QTest::newRow("time running backwards") << 0.0 << -1.0;
+        QTest::newRow("time not finite") << qQNaN() << 1.0;
+        QTest::newRow("huge span") << -1e308 << 1e307;
+    }
+
+    void oddTimesAreDrawnWithoutHanging()
+    {
+        QFETCH(double, start);
+        QFETCH(double, spacing);
+        ConservationSeries& data = window->graphSeries;
+        World from;
+        from.elapsedTime = start;
+        data.start(from, -1.0);
+        for (int i = 1; i <= 50; ++i) {
+            Measurements m;
+            m.update = i;
+            m.time = start + i * spacing;
+            m.energy = -1.0 + 1e-9 * i;
+            m.bodies = 3;
+            data.record(m);
+        }
+        const QImage image = window->graphWidget->picture(QSize(400, 300));
+        QCOMPARE(image.size(), QSize(400, 300));
+    }
+
     void theCurvesShowInTheDock()
     {
         window->graphsDock->show();
