@@ -38,6 +38,7 @@ void LinkedList::addNode(ListNode* node)
     node->next = nullptr;
     ++elements;
     ++changes;
+    ++added;
 }
 
 void LinkedList::deleteNode(ListNode* node)

@@ -30,6 +30,10 @@ public:
     /// Grows with every addNode, deleteNode and deleteAllNodes: an index that saw
     /// another count is out of date.
     std::uint64_t getChanges() const { return changes; }
+    /// How many nodes addNode has appended since the list was made: with the
+    /// count of elements it tells how many of the newest ones a reader that
+    /// saw an earlier count has not seen yet, even after the oldest were dropped.
+    std::uint64_t getAdded() const { return added; }
 
     ListNode* head = nullptr;
     ListNode* tail = nullptr;
@@ -38,4 +42,5 @@ public:
 private:
     std::uint64_t serial;
     std::uint64_t changes = 0;
+    std::uint64_t added = 0;
 };

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Body.h"
+#include "Vector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class World;
+
+/// One piece of a trace line as a state keeps it: the values of a
+/// HistorySegment, without its list node and the vectors' own overhead (the
+/// third components of a planar world's vectors are kept all the same).
+struct TracePiece {
+    double start[3];
+    double end[3];
+    float colorR;
+    float colorG;
+    float colorB;
+};
+
+/// Trace pieces recorded one after another, numbered from `first` on.
+struct TraceChunk {
+    std::uint64_t first = 0;
+    std::vector<TracePiece> pieces;
+};
+
+/// The trace lines of a state: the pieces numbered first to end - 1 of one
+/// epoch (the life of one trace list, from its creation or clearing on). The
+/// chunks hold at least those pieces, in order.
+struct TraceWindow {
+    std::uint64_t epoch = 0;
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+    std::vector<std::shared_ptr<const TraceChunk>> chunks;
+};
+
+/// What a World holds that an edit, a run or a restore changes, kept so that
+/// it can be put back bit for bit: every body whole (the integrator's scratch
+/// included), the settings and the trace lines. The camera (view centre,
+/// size, grid width, tracking mode) and the selection are not part of it:
+/// they are the user's view of the world, not the world. Bodies and trace
+/// pieces that did not change are shared with the state captured before, so
+/// a long history costs little more than what changed along it.
+struct WorldState {
+    std::vector<std::shared_ptr<const Body>> bodies;
+    std::shared_ptr<const TraceWindow> traces;
+    int maxTraceSegments = 0;
+    double timeStep = 0.0;
+    double gravityConstant = 0.0;
+    double simSpeed = 0.0;
+    double elapsedTime = 0.0;
+    int nextId = 0;
+    double advancedTime = 0.0;
+    double energyAfterUpdate = 0.0;
+
+    /// True when both hold the same bits: bodies, settings and trace pieces.
+    bool sameAs(const WorldState& other) const;
+};
+
+/// True when every field of the two bodies holds the same bits.
+bool sameBody(const Body& a, const Body& b);
+
+/// Captures the states of one World and puts them back. It follows the
+/// world's trace list between calls, so a capture copies only the pieces
+/// recorded since the one before, and putting back a run's start only drops
+/// the pieces the run added.
+class WorldRecorder {
+public:
+    explicit WorldRecorder(World& world);
+
+    /// The world as it is now. When nothing changed since the last capture or
+    /// put back, that same state.
+    std::shared_ptr<const WorldState> capture();
+    /// Makes the world hold `state` again; the camera and the selection stay
+    /// as they are (the caller decides whether the selected body still exists).
+    void putBack(const std::shared_ptr<const WorldState>& state);
+    /// The state last captured or put back.
+    const std::shared_ptr<const WorldState>& last() const { return lastState; }
+    /// Forgets what was captured: the next capture shares nothing with it.
+    void reset();
+
+private:
+    std::shared_ptr<const TraceWindow> captureTraces();
+    void putBackTraces(const std::shared_ptr<const TraceWindow>& target);
+    void rebuildTraces(const TraceWindow& target);
+    /// Number of the newest piece of the live list plus one.
+    std::uint64_t liveEnd() const;
+
+    World& world;
+    std::shared_ptr<const WorldState> lastState;
+    // The live trace list as last seen: its serial, its epoch, and the number
+    // its first added node got (the list counts its additions from zero).
+    std::uint64_t liveSerial = 0;
+    std::uint64_t liveEpoch = 0;
+    std::uint64_t liveBase = 0;
+};
+
+/// The same state without trace lines: putting it back leaves none.
+std::shared_ptr<const WorldState> withoutTraces(const WorldState& state);
+
+/// Bytes a set of states holds, each shared body, trace chunk and vector
+/// counted once however many states share it.
+std::size_t sharedBytes(const std::vector<const WorldState*>& states);
+/// Trace pieces a set of states holds, each shared chunk counted once.
+std::size_t sharedTracePieces(const std::vector<const WorldState*>& states);
