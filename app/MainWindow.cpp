@@ -3,6 +3,7 @@
 #include "GLWidget.h"
 #include "Settings.h"
 #include "World.h"
+#include "WorldState.h"
 
 #include <QTimer>
 
@@ -17,6 +18,7 @@ MainWindow::MainWindow()
     createMenus();
     createDocks();
     createGraphsDock();
+    watchSliderPresses();
     createStatusBar();
     showLabels(readLabelsChoice());
     showFuturePathsChoice();

@@ -2,12 +2,17 @@
 
 #include "ClockStatus.h"
 #include "ConservationSeries.h"
+#include "WorldEdit.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "SceneWindow.h"
 
@@ -34,6 +39,9 @@ class QSlider;
 class QSpinBox;
 class QTextStream;
 class QTimer;
+class QUndoStack;
+class WorldRecorder;
+struct WorldState;
 
 /// The status bar's words when time nearly stands still: the closest pair,
 /// how far apart, and what an update advances; long names elided for `metrics`.
@@ -185,6 +193,18 @@ public:
     /// Length of one pan step in world units: a hundredth of the visible height.
     double panAmount() const;
 
+    // --- undo and redo (MainWindowEdit.cpp) ---
+
+    QMenu* editMenu = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    /// Every edit of the world since the last New or Open, a run being one
+    /// step; bounded as MainWindowEdit.cpp says.
+    QUndoStack* undoStack = nullptr;
+    /// Bytes the history keeps: its states and the world's present one, each
+    /// shared body and trace piece counted once.
+    std::size_t historyBytes() const;
+
     // --- world data file (MainWindowDataFile.cpp) ---
 
     /// Appends the world's text to `stream`; neither flushes nor closes it.
@@ -285,6 +305,9 @@ public slots:
     void s_mouseandkeys();
     void s_savegraphdata();
     void s_savegraphpicture();
+    void s_undo();
+    void s_redo();
+    void s_placednewbody() override;
 
 protected:
     /// Closing with unsaved changes asks as New and Open do; Cancel, or a save
@@ -304,6 +327,31 @@ protected:
     virtual QString chooseGraphFileName(const QString& title, const QString& filter, const QString& suffix);
 
 private:
+    // Undo and redo (MainWindowEdit.cpp). An edit is recorded between
+    // beginEdit, which returns the selection, and endEdit, which pushes a step
+    // when the world changed; one inside another is part of the outer one.
+    void createEditMenu();
+    void watchSliderPresses();
+    void enableEditActions();
+    /// Forgets the history: the world as it is now is where it starts.
+    void startHistory();
+    int beginEdit();
+    void endEdit(int selectionBefore, const QString& text, bool marksModified, const QString& mergeKey = QString());
+    /// After a refresh's own change to the world, outside any edit.
+    void settleRefreshEdit();
+    void beginRun();
+    void endRun();
+    WorldEdit::PutBack putBackFunction();
+    void pushEdit(WorldEdit* edit);
+    std::vector<const WorldState*> historyStates() const;
+    QString selectedBodyName() const;
+    std::unique_ptr<WorldRecorder> recorder;
+    WorldEdit::Side runStart;
+    int editDepth = 0;
+    int refreshDepth = 0;
+    /// Counts the presses on the panel's sliders: the moves of one press are one step.
+    int sliderPresses = 0;
+
     /// After a read: the speed the slider would show, truncated as it does.
     void keepSpeedOnTheSlider();
     /// Asks for a file name and saves; true only when the world was written.

@@ -28,6 +28,8 @@ double MainWindow::panAmount() const
 
 void MainWindow::s_start()
 {
+    if (!running)
+        beginRun();
     simTimer->start(33);
     controlsTimer->start(100);
     running = true;
@@ -37,12 +39,16 @@ void MainWindow::s_start()
 
 void MainWindow::s_stop()
 {
+    const bool wasRunning = running;
     simTimer->stop();
     controlsTimer->stop();
     running = false;
     stopClockStatus();
     // The last ticks since the graph's last repaint.
     graphWidget->update();
+    // The whole run is one step of the Edit menu.
+    if (wasRunning)
+        endRun();
     s_updatecontrols();
 }
 
@@ -74,13 +80,19 @@ void MainWindow::s_updateworld()
 
 void MainWindow::s_newbody()
 {
+    const int selection = beginEdit();
     modified = true;
     world->selectedId = world->createBody()->id;
     s_updatecontrols();
+    // The view's menu places the body next, as part of this step.
+    endEdit(selection, tr("Create %1").arg(selectedBodyName()), true,
+            QStringLiteral("create %1").arg(world->selectedId));
 }
 
 void MainWindow::s_deletebody()
 {
+    const int selection = beginEdit();
+    const QString name = selectedBodyName();
     modified = true;
     Body* body = world->getBody(world->selectedId);
     world->selectedId = 0;
@@ -89,20 +101,26 @@ void MainWindow::s_deletebody()
         world->deleteBodies();
     }
     s_updatecontrols();
+    endEdit(selection, tr("Delete %1").arg(name), true);
 }
 
 void MainWindow::s_circularorbit()
 {
+    const int selection = beginEdit();
     Body* body = world->getBody(world->selectedId);
     if (body && !running && putOnCircularOrbit(*world, *body))
         modified = true;
     s_updatecontrols();
+    endEdit(selection, tr("Circular orbit of %1").arg(selectedBodyName()), true);
 }
 
 void MainWindow::s_draggedvelocity()
 {
+    // The drag changed the body as it went; its start is the last step's end.
+    const int selection = beginEdit();
     modified = true;
     s_updatecontrols();
+    endEdit(selection, tr("Velocity of %1").arg(selectedBodyName()), true);
 }
 
 void MainWindow::s_zoomin()
@@ -168,8 +186,10 @@ void MainWindow::s_fullscreen()
 
 void MainWindow::s_cleartraces()
 {
+    const int selection = beginEdit();
     delete world->traces;
     world->traces = new LinkedList();
+    endEdit(selection, tr("Clear trace lines"), false);
 }
 
 void MainWindow::about()
@@ -189,7 +209,7 @@ void MainWindow::s_mouseandkeys()
         mouseAndKeysWindow = new QDialog(this);
         mouseAndKeysWindow->setWindowTitle(tr("Mouse and keys"));
         QVBoxLayout* layout = new QVBoxLayout(mouseAndKeysWindow);
-        QLabel* text = new QLabel(mouseAndKeysText({fileMenu, cameraMenu, simulationMenu}));
+        QLabel* text = new QLabel(mouseAndKeysText({fileMenu, editMenu, cameraMenu, simulationMenu}));
         text->setTextFormat(Qt::RichText);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(text);

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "GLWidget.h"
+#include "PanelField.h"
 #include "PanelNumber.h"
 #include "PanelRows.h"
 #include "Settings.h"
@@ -87,10 +88,13 @@ struct Entered {
 
 void MainWindow::s_updatecontrols()
 {
+    ++refreshDepth;
     listBodies();
     showPanelValues();
     enablePanel();
+    enableEditActions();
     showClockInStatusBar();
+    --refreshDepth;
 }
 
 void MainWindow::listBodies()
@@ -146,9 +150,25 @@ void MainWindow::enablePanel()
 
 void MainWindow::applyPanelEdit(const panel::Row& row)
 {
+    QWidget* widget = panel::widgetOf(*this, row.parts.front().member);
+    // A field the user left without changing it (for the view, another
+    // field, or because a refresh disabled it) edits nothing.
+    if (const auto* field = qobject_cast<const PanelField*>(widget); field && !field->finishedByUser())
+        return;
+    // A slider that a refresh moves reports at once; what it writes is part
+    // of the edit that refreshed, or of no edit at all.
+    const bool fromRefresh = refreshDepth > 0;
+    const int selection = beginEdit();
+    Body* body = row.of == panel::Of::SelectedBody ? world->getBody(world->selectedId) : nullptr;
+    const QString text = body ? tr("%1 of %2").arg(row.label, QString::fromUtf8(body->name)) : row.label;
+    // The moves of one drag of a slider are one step.
+    const auto* slider = qobject_cast<const QSlider*>(widget);
+    const QString mergeKey = slider && slider->isSliderDown()
+        ? QStringLiteral("%1 %2 %3").arg(text).arg(world->selectedId).arg(sliderPresses)
+        : QString();
+
     if (row.marksModified)
         modified = true;
-    Body* body = row.of == panel::Of::SelectedBody ? world->getBody(world->selectedId) : nullptr;
     if (row.set && (row.of == panel::Of::World || body)) {
         const QVariant value = std::visit([&](auto member) { return Entered{row}(this->*member); },
                                           row.parts.front().member);
@@ -157,6 +177,19 @@ void MainWindow::applyPanelEdit(const panel::Row& row)
     }
     if (row.refreshes)
         s_updatecontrols();
+
+    if (fromRefresh) {
+        --editDepth;
+        settleRefreshEdit();
+    } else {
+        endEdit(selection, text, row.marksModified, mergeKey);
+    }
+}
+
+void MainWindow::watchSliderPresses()
+{
+    for (QSlider* slider : {redSlider, greenSlider, blueSlider, speedSlider})
+        connect(slider, &QSlider::sliderPressed, this, [this] { ++sliderPresses; });
 }
 
 void MainWindow::applyPanelEdit(const QWidget* widget)

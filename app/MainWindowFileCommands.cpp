@@ -64,6 +64,7 @@ void MainWindow::s_new()
     restartGraphs();
     s_updatecontrols();
     modified = false;
+    startHistory();
 }
 
 void MainWindow::s_open()
@@ -113,6 +114,7 @@ bool MainWindow::openWorldFile(const QString& path)
     restartGraphs();
     s_updatecontrols();
     modified = false;
+    startHistory();
     if (!path.startsWith(QLatin1Char(':')))
         rememberRecentFile(path);
     // Told once the world is there, so the user can look at it while reading.

@@ -103,6 +103,8 @@ void MainWindow::createMenus()
     fileMenu->addSeparator();
     quitAction = addEntry(this, fileMenu, "&Quit", ctrl(Qt::Key_Q), &MainWindow::s_quit);
 
+    createEditMenu();
+
     cameraMenu = menuBar()->addMenu("&Camera");
     zoomOutAction = addEntry(this, cameraMenu, "Zoom &Out", ctrl(Qt::Key_Minus), &MainWindow::s_zoomout);
     zoomInAction = addEntry(this, cameraMenu, "Zoom &In", ctrl(Qt::Key_Equal), &MainWindow::s_zoomin);

@@ -22,13 +22,16 @@ void MainWindow::s_store()
 
 void MainWindow::s_restore()
 {
+    const int selection = beginEdit();
+    const QString label = storeCombo->itemText(storeCombo->currentIndex());
     s_clear();
-    QString text = snapshots.value(storeCombo->itemText(storeCombo->currentIndex()));
+    QString text = snapshots.value(label);
     QTextStream stream(&text, QIODevice::ReadOnly);
     readTextStream(&stream);
     s_stop();
     restartGraphs();
     s_updatecontrols();
+    endEdit(selection, tr("Restore %1").arg(label), false);
 }
 
 void MainWindow::s_changedcombostore()

@@ -38,10 +38,12 @@ QString mouseAndKeysText(const QList<QMenu*>& menus)
     text += QStringLiteral("</table><h3>%1</h3><table>").arg(QObject::tr("Keys"));
     for (const QMenu* menu : menus) {
         for (const QAction* action : menu->actions()) {
-            if (action->shortcut().isEmpty())
-                continue;
-            text += row(action->shortcut().toString(QKeySequence::NativeText),
-                        withoutMnemonic(menu->title()) + QStringLiteral(" > ") + withoutMnemonic(action->text()));
+            // Every key of an entry (Redo has two).
+            const QVariant fixed = action->property(kMenuEntryProperty);
+            const QString entry = withoutMnemonic(fixed.isValid() ? fixed.toString() : action->text());
+            for (const QKeySequence& shortcut : action->shortcuts())
+                text += row(shortcut.toString(QKeySequence::NativeText),
+                            withoutMnemonic(menu->title()) + QStringLiteral(" > ") + entry);
         }
     }
     return text + QStringLiteral("</table>");

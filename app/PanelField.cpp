@@ -36,8 +36,19 @@ bool PanelField::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
+bool PanelField::finishedByUser() const
+{
+    return returning || isModified();
+}
+
 void PanelField::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        returning = true;
+        QLineEdit::keyPressEvent(event);
+        returning = false;
+        return;
+    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
         setText(shownText);
         event->accept();

@@ -19,6 +19,9 @@ public:
     /// True while the field holds a text its validator does not accept, which
     /// is therefore neither committed nor looking so.
     bool showsRefusedEntry() const;
+    /// True while editingFinished reports an entry: Return, or leaving the
+    /// field after changing its text. Leaving it unchanged is no entry.
+    bool finishedByUser() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -33,4 +36,5 @@ private:
     /// The text the program put here last: the model's value as shown.
     QString shownText;
     bool refused = false;
+    bool returning = false;
 };

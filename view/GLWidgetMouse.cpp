@@ -169,6 +169,7 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
                                                  viewportWidth, viewportHeight);
             body->position.x = p.x;
             body->position.y = p.y;
+            parentWindow->s_placednewbody();
         }
     } else if (chosen && chosen == deleteAction) {
         parentWindow->s_deletebody();

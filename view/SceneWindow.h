@@ -16,6 +16,9 @@ public:
     virtual void s_updatecontrols() = 0;
     /// Creates a default body and leaves it selected, for the view to place.
     virtual void s_newbody() = 0;
+    /// The body s_newbody created has been placed where the view's menu was
+    /// opened: that placing is part of creating it.
+    virtual void s_placednewbody() {}
     /// Deletes the selected body and leaves nothing selected.
     virtual void s_deletebody() = 0;
     /// Puts the selected body on the circular orbit about the body that pulls

@@ -189,8 +189,9 @@ void DataFileTest::saveOpenAndStoreRestoreGiveTheWorldBack()
 void DataFileTest::namesBeyondAsciiFromThePanel()
 {
     window->newBodyAction->trigger();
+    // Pasted, as QTest cannot type these letters, and entered.
     window->nameEdit->setText(QString::fromUtf8("Bętelgeuse 月"));
-    emit window->nameEdit->editingFinished();
+    QTest::keyClick(window->nameEdit, Qt::Key_Return);
     const QString stored = QString::fromUtf8("Bętelgeuse_月");
     QCOMPARE(QString::fromUtf8(world()->getBody(100)->name), stored);
 

@@ -148,7 +148,7 @@ private slots:
         QStringList titles;
         for (const QAction* action : window->menuBar()->actions())
             titles << action->text();
-        QCOMPARE(titles, QStringList({"&File", "&Camera", "&Simulation", "&Docks", "&Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Camera", "&Simulation", "&Docks", "&Help"}));
         QCOMPARE(window->fileMenu->title(), QString("&File"));
         QCOMPARE(window->cameraMenu->title(), QString("&Camera"));
         QCOMPARE(window->simulationMenu->title(), QString("&Simulation"));

@@ -26,11 +26,12 @@ QString withoutMnemonic(QString text)
 QStringList menuShortcuts(const MainWindow& window)
 {
     QStringList entries;
-    for (const QMenu* menu : {window.fileMenu, window.simulationMenu, window.cameraMenu, window.helpMenu}) {
+    for (const QMenu* menu :
+         {window.fileMenu, window.editMenu, window.simulationMenu, window.cameraMenu, window.helpMenu}) {
         for (const QAction* action : menu->actions()) {
-            if (!action->shortcut().isEmpty())
-                entries << action->shortcut().toString(QKeySequence::PortableText) + ": " +
-                               withoutMnemonic(menu->title()) + " > " + withoutMnemonic(action->text());
+            for (const QKeySequence& shortcut : action->shortcuts())
+                entries << shortcut.toString(QKeySequence::PortableText) + ": " + withoutMnemonic(menu->title()) +
+                               " > " + withoutMnemonic(action->text());
         }
     }
     entries.sort();
