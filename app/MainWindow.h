@@ -201,6 +201,9 @@ public:
     /// Every edit of the world since the last New or Open, a run being one
     /// step; bounded as MainWindowEdit.cpp says.
     QUndoStack* undoStack = nullptr;
+    /// Most trace pieces the history's steps keep besides the world's own
+    /// (about 190 MB); beyond it the oldest steps let go of theirs.
+    std::size_t historyTracePieces = 3000000;
     /// Bytes the history keeps: its states and the world's present one, each
     /// shared body and trace piece counted once.
     std::size_t historyBytes() const;

@@ -19,11 +19,11 @@ namespace {
 // steps around it, so the steps of panel edits cost a few kilobytes each in a
 // world of 1000 bodies, and a run about one copy of the world (0.9 MB per 1000
 // bodies). Trace lines are shared the same way, but runs in a large world
-// record many: beyond kHistoryTracePieces pieces (64 bytes each, about 190 MB)
-// kept by the steps together, the oldest steps let go of theirs, and undoing
-// that far brings the bodies back without trace lines.
+// record many: beyond MainWindow::historyTracePieces pieces (64 bytes each)
+// that the steps keep besides the world's own trace lines (those a run
+// dropped at the world's bound, or that were cleared), the oldest steps let
+// go of theirs, and undoing that far brings the bodies back without trace lines.
 constexpr int kUndoLimit = 100;
-constexpr std::size_t kHistoryTracePieces = 3000000;
 
 QString entryText(const QString& entry, QString what)
 {
@@ -158,8 +158,10 @@ std::vector<const WorldState*> MainWindow::historyStates() const
 void MainWindow::pushEdit(WorldEdit* edit)
 {
     undoStack->push(edit);
-    // The oldest steps let go of their trace lines first.
-    for (int i = 0; i < undoStack->count() && sharedTracePieces(historyStates()) > kHistoryTracePieces; ++i)
+    // The oldest steps let go of their trace lines first. The world's own
+    // trace lines are not the history's to count.
+    const std::size_t live = sharedTracePieces({recorder->last().get()});
+    for (int i = 0; i < undoStack->count() && sharedTracePieces(historyStates()) - live > historyTracePieces; ++i)
         const_cast<WorldEdit*>(static_cast<const WorldEdit*>(undoStack->command(i)))->forgetTraces();
 }
 

@@ -583,6 +583,31 @@ void UndoRedoTest::theHistoryIsBounded()
     QCOMPARE(world()->getBody("Moon")->mass, 150.0 - window->undoStack->undoLimit());
     // A few kilobytes a step in this small world.
     QVERIFY(window->historyBytes() < std::size_t(window->undoStack->undoLimit()) * 8 * 1024);
+
+    // Trace lines beyond the budget: the oldest runs let go of theirs first.
+    // Trace lines that only the history keeps (here: cleared ones) beyond
+    // its budget: the oldest steps let go of theirs first.
+    openFixture();
+    window->historyTracePieces = 50;
+    const Seen atOpen(*world());
+    std::vector<Seen> stops;
+    for (int i = 0; i < 3; ++i) {
+        run(10); // 30 to 40 pieces a run
+        QVERIFY(world()->traces->getElements() >= 30);
+        stops.emplace_back(*world());
+        window->s_cleartraces();
+    }
+    QCOMPARE(window->undoStack->count(), 6);
+    // The last run and its clearing keep theirs; the steps before let go.
+    undo();
+    QCOMPARE(differenceOf(Seen(*world()), stops[2]), QString());
+    for (int i : {1, 1, 0, 0}) {
+        undo();
+        QCOMPARE(world()->traces->getElements(), 0);
+        QCOMPARE(Seen(*world()).text, stops[i].text);
+    }
+    undo();
+    QCOMPARE(differenceOf(Seen(*world()), atOpen), QString());
 }
 
 QTEST_MAIN(UndoRedoTest)
