@@ -68,6 +68,7 @@ GLWidget::~GLWidget()
     makeCurrent();
     glDeleteLists(circleList, 1);
     bodyBatches.releaseGL();
+    gridPicture.release();
     pickTarget.reset();
     doneCurrent();
 }
@@ -122,6 +123,7 @@ QImage GLWidget::grabFramebuffer()
         glDeleteLists(circleList, 1);
         circleList = 0;
         bodyBatches.releaseGL();
+        gridPicture.release();
         pickTarget.reset();
         target.release();
     }
@@ -177,6 +179,7 @@ void GLWidget::initializeGL()
     // A new context (the widget moved to another window) has none of the old
     // one's objects; deleting their names here could hit Qt's own.
     bodyBatches.forgetGL();
+    gridPicture.forget();
     pickTarget.reset();
     circleList = glGenLists(1);
     glNewList(circleList, GL_COMPILE);
@@ -271,13 +274,29 @@ void GLWidget::renderScene(unsigned long mode)
 void GLWidget::drawGrid()
 {
     const World* world = shownWorld();
-    const double g = world->gridWidth;
+    GridPicture::Key key;
+    key.left = visibleLeft;
+    key.right = visibleRight;
+    key.bottom = visibleBottom;
+    key.top = visibleTop;
+    key.spacing = world->gridWidth;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    key.pixelWidth = viewport[2];
+    key.pixelHeight = viewport[3];
+    gridXs = gridLinePositions(key.left, key.right, key.spacing);
+    gridYs = gridLinePositions(key.bottom, key.top, key.spacing);
+    gridPicture.draw(key, gridXs, gridYs, [this] { drawGridLines(); });
+}
+
+void GLWidget::drawGridLines()
+{
     const float left = visibleLeft, right = visibleRight;
     const float bottom = visibleBottom, top = visibleTop;
     gridVertices.clear();
-    for (float x : gridLinePositions(left, right, g))
+    for (float x : gridXs)
         gridVertices.insert(gridVertices.end(), {x, bottom, 0, x, top, 0});
-    for (float y : gridLinePositions(bottom, top, g))
+    for (float y : gridYs)
         gridVertices.insert(gridVertices.end(), {left, y, 0, right, y, 0});
 
     // Dotted, 1 pixel, not antialiased. The stipple pattern starts afresh at

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "BodyBatches.h"
+#include "GridPicture.h"
 #include "FrameRate.h"
 #include "FuturePathsLayer.h"
 #include "TraceBatch.h"
@@ -117,6 +118,8 @@ public:
     bool drawFullCircles = false;
     /// Which bodies show their names; the window's View dock chooses.
     BodyStyle::Labels labels = BodyStyle::Labels::All;
+    /// The grid kept between frames while the view stands still.
+    GridPicture gridPicture;
     /// Frames drawn, and the optional frame-rate print.
     FrameRate frameRate;
     /// The future paths, computed on a thread of their own while the clock
@@ -155,7 +158,10 @@ private:
     /// What the frame on screen shows, for animate() to tell whether to draw.
     std::uint64_t currentFingerprint() const;
 
+    /// The grid's stippled lines, as drawGrid draws them when it has no picture.
+    void drawGridLines();
     std::vector<float> gridVertices;
+    std::vector<float> gridXs, gridYs;
     /// Where picks draw; made at the first pick in a context, of the frame's size.
     std::unique_ptr<QOpenGLFramebufferObject> pickTarget;
     std::uint64_t shownFingerprint = 0;

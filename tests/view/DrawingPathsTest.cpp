@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QTest>
 
@@ -79,6 +80,8 @@ class DrawingPathsTest : public ViewTest {
 private slots:
     void samePixels_data();
     void samePixels();
+    void gridFromItsPictureIsTheGridDrawn_data();
+    void gridFromItsPictureIsTheGridDrawn();
     void labelAtlasStaysBoundedAsNamesChange();
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
@@ -90,9 +93,10 @@ private slots:
     void clickOnTheOutermostLitPixel();
 
 private:
-    /// One frame read back from the view's own framebuffer: through
-    /// renderScene, or through the call-by-call reference drawing.
-    QImage drawFrame(bool reference);
+    /// One frame read back from the view's own framebuffer (or from the
+    /// framebuffer object `into`, when given): through renderScene, or
+    /// through the call-by-call reference drawing.
+    QImage drawFrame(bool reference, QOpenGLFramebufferObject* into = nullptr);
     /// The grid and the traces as they were drawn before batching: a
     /// glBegin/glEnd per grid line, all segments between one pair.
     void drawGridAndTracesCallByCall();
@@ -103,11 +107,11 @@ private:
     double pixelsPerUnit() { return view()->height() * view()->devicePixelRatioF() / (view()->visibleTop - view()->visibleBottom); }
 };
 
-QImage DrawingPathsTest::drawFrame(bool reference)
+QImage DrawingPathsTest::drawFrame(bool reference, QOpenGLFramebufferObject* into)
 {
     GLWidget* v = view();
     v->makeCurrent();
-    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, v->defaultFramebufferObject());
+    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, into ? into->handle() : v->defaultFramebufferObject());
     v->setupViewport(v->width(), v->height());
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -328,6 +332,60 @@ void DrawingPathsTest::samePixels()
                                             .arg(differing)
                                             .arg(first.x())
                                             .arg(first.y())));
+}
+
+void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn_data()
+{
+    QTest::addColumn<double>("viewX");
+    QTest::addColumn<double>("viewY");
+    QTest::addColumn<double>("viewSize");
+    QTest::addColumn<double>("gridWidth");
+    QTest::addColumn<bool>("intoFramebufferObject");
+    for (const bool into : {false, true}) {
+        // The window system's framebuffer runs top-down, a framebuffer object
+        // bottom-up: stippling rounds differently in each.
+        const char* target = into ? ", into a framebuffer object" : "";
+        QTest::addRow("the default view%s", target) << 0.0 << 0.0 << 20.0 << 1.0 << into;
+        // Off-centre lines are where stippling drops or doubles a dot now and then.
+        QTest::addRow("off-centre, half-unit grid%s", target) << 0.3 << -0.2 << 20.0 << 0.5 << into;
+        QTest::addRow("the finest grid the view allows%s", target) << -1.7 << 2.9 << 33.3 << 1e-9 << into;
+        QTest::addRow("far from the origin%s", target) << 1e5 + 0.123 << -2e4 << 7.0 << 0.25 << into;
+    }
+}
+
+void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn()
+{
+    QFETCH(double, viewX);
+    QFETCH(double, viewY);
+    QFETCH(double, viewSize);
+    QFETCH(double, gridWidth);
+    QFETCH(bool, intoFramebufferObject);
+    std::unique_ptr<QOpenGLFramebufferObject> target;
+    if (intoFramebufferObject) {
+        view()->makeCurrent();
+        target = std::make_unique<QOpenGLFramebufferObject>(view()->size() * view()->devicePixelRatioF());
+    }
+    World* w = world();
+    w->viewX = viewX;
+    w->viewY = viewY;
+    w->viewSize = viewSize;
+    w->gridWidth = gridWidth;
+    const GridPicture& grid = view()->gridPicture;
+    // The second frame in a row of one view keeps its grid as a picture,
+    // which later frames copy.
+    const QImage reference = drawFrame(true, target.get());
+    for (int frame = 0; frame < 4; ++frame)
+        QVERIFY2(drawFrame(false, target.get()) == reference, qPrintable(QString::number(frame)));
+    QVERIFY(grid.lastDrawnFromPicture());
+    // A view that moves draws its lines again, never the picture of another.
+    w->viewX += 5 * std::abs(viewSize) / (view()->height() * view()->devicePixelRatioF());
+    const QImage moved = drawFrame(false, target.get());
+    QVERIFY(!grid.lastDrawnFromPicture());
+    QVERIFY(moved == drawFrame(true, target.get()));
+    QVERIFY(moved != reference);
+    view()->makeCurrent();
+    target.reset();
+    view()->doneCurrent();
 }
 
 void DrawingPathsTest::labelAtlasStaysBoundedAsNamesChange()
