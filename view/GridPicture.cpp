@@ -8,9 +8,10 @@
 
 namespace {
 
-/// Pixels either side of where a line falls that a strip copies: the line's
-/// own pixel lies within one of the computed position, whatever the rounding.
-constexpr float kStripReach = 1;
+/// A line at window x (or y) lights the pixel column floor(x), or the one
+/// before it when x falls on a pixel edge; a strip two pixels wide from
+/// floor(x - 0.5) holds both, even with the position a few ulps off GL's.
+constexpr double kStripPixels = 2;
 
 } // namespace
 
@@ -59,7 +60,7 @@ void GridPicture::makePicture(const std::function<void()>& drawLines)
 void GridPicture::copyPicture(const std::vector<float>& xs, const std::vector<float>& ys)
 {
     const float w = static_cast<float>(shown.pixelWidth), h = static_cast<float>(shown.pixelHeight);
-    // Strips a few pixels wide along each line, in window pixels; texels
+    // Strips two pixels wide along each line, in window pixels; texels
     // counted in pixels too (the texture matrix scales them), so each pixel
     // centre samples its own texel.
     strips.clear();
@@ -69,14 +70,14 @@ void GridPicture::copyPicture(const std::vector<float>& xs, const std::vector<fl
     const double toPixelsX = w / (static_cast<double>(shown.right) - shown.left);
     const double toPixelsY = h / (static_cast<double>(shown.top) - shown.bottom);
     for (float x : xs) {
-        const double at = std::floor((x - shown.left) * toPixelsX);
-        if (at >= -kStripReach && at < w + kStripReach)
-            strip(static_cast<float>(std::max(0.0, at - kStripReach)), 0, static_cast<float>(std::min<double>(w, at + 1 + kStripReach)), h);
+        const double at = std::floor((x - shown.left) * toPixelsX - 0.5);
+        if (at > -kStripPixels && at < w)
+            strip(static_cast<float>(std::max(0.0, at)), 0, static_cast<float>(std::min<double>(w, at + kStripPixels)), h);
     }
     for (float y : ys) {
-        const double at = std::floor((y - shown.bottom) * toPixelsY);
-        if (at >= -kStripReach && at < h + kStripReach)
-            strip(0, static_cast<float>(std::max(0.0, at - kStripReach)), w, static_cast<float>(std::min<double>(h, at + 1 + kStripReach)));
+        const double at = std::floor((y - shown.bottom) * toPixelsY - 0.5);
+        if (at > -kStripPixels && at < h)
+            strip(0, static_cast<float>(std::max(0.0, at)), w, static_cast<float>(std::min<double>(h, at + kStripPixels)));
     }
     if (strips.empty())
         return;
