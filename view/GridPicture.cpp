@@ -28,19 +28,24 @@ void GridPicture::draw(const Key& key, const std::vector<float>& xs, const std::
             return;
         }
         shown = key;
-        makePicture(drawLines);
-        hasPicture = true;
+        hasPicture = makePicture(drawLines);
         return;
     }
     copyPicture(xs, ys);
     fromPicture = true;
 }
 
-void GridPicture::makePicture(const std::function<void()>& drawLines)
+bool GridPicture::makePicture(const std::function<void()>& drawLines)
 {
     // The frame holds only what was cleared and the grid: copied as it is,
     // whichever way the framebuffer runs and however stippling rounded.
     drawLines();
+    // A multisampled framebuffer (a driver's forced antialiasing) cannot be
+    // copied from; its grid is drawn every frame.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (sampleBuffers != 0)
+        return false;
     if (texture == 0)
         glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -55,6 +60,7 @@ void GridPicture::makePicture(const std::function<void()>& drawLines)
     }
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, shown.pixelWidth, shown.pixelHeight);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 void GridPicture::copyPicture(const std::vector<float>& xs, const std::vector<float>& ys)

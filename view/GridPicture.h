@@ -43,7 +43,8 @@ public:
     bool lastDrawnFromPicture() const { return fromPicture; }
 
 private:
-    void makePicture(const std::function<void()>& drawLines);
+    /// Draws the lines and keeps them; false when the framebuffer cannot be copied.
+    bool makePicture(const std::function<void()>& drawLines);
     void copyPicture(const std::vector<float>& xs, const std::vector<float>& ys);
 
     unsigned int texture = 0;
