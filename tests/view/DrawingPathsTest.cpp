@@ -82,6 +82,7 @@ private slots:
     void samePixels();
     void gridFromItsPictureIsTheGridDrawn_data();
     void gridFromItsPictureIsTheGridDrawn();
+    void gridInAMultisampledFramebuffer();
     void labelAtlasStaysBoundedAsNamesChange();
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
@@ -123,6 +124,14 @@ QImage DrawingPathsTest::drawFrame(bool reference, QOpenGLFramebufferObject* int
         v->drawBodiesOneByOne(GL_RENDER);
     } else {
         v->renderScene(GL_RENDER);
+    }
+    if (into && into->format().samples() > 0) {
+        // A multisampled target is read through a plain one.
+        QOpenGLFramebufferObject resolved(into->size());
+        QOpenGLFramebufferObject::blitFramebuffer(&resolved, into);
+        const QImage image = resolved.toImage(false);
+        v->doneCurrent();
+        return image.convertToFormat(QImage::Format_RGBA8888);
     }
     QImage image(viewport[2], viewport[3], QImage::Format_RGBA8888);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -383,6 +392,28 @@ void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn()
     QVERIFY(!grid.lastDrawnFromPicture());
     QVERIFY(moved == drawFrame(true, target.get()));
     QVERIFY(moved != reference);
+    view()->makeCurrent();
+    target.reset();
+    view()->doneCurrent();
+}
+
+void DrawingPathsTest::gridInAMultisampledFramebuffer()
+{
+    // Such a framebuffer (a driver may force antialiasing) cannot be copied
+    // from, so its grid is drawn every frame rather than kept as garbage.
+    view()->makeCurrent();
+    QOpenGLFramebufferObjectFormat format;
+    format.setSamples(4);
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    auto target = std::make_unique<QOpenGLFramebufferObject>(view()->size() * view()->devicePixelRatioF(), format);
+    if (target->format().samples() == 0)
+        QSKIP("no multisampled framebuffer objects here");
+    world()->viewX = 0.3;
+    world()->gridWidth = 0.5;
+    const QImage reference = drawFrame(true, target.get());
+    for (int frame = 0; frame < 3; ++frame)
+        QVERIFY(drawFrame(false, target.get()) == reference);
+    QVERIFY(!view()->gridPicture.lastDrawnFromPicture());
     view()->makeCurrent();
     target.reset();
     view()->doneCurrent();
