@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -101,21 +100,15 @@ bool MainWindow::saveGraphPicture(const QString& path)
     const QSize size = graphsDock->isVisible() ? graphWidget->size().expandedTo(kLeastPictureSize)
                                                : graphWidget->sizeHint().expandedTo(kLeastPictureSize);
     const QImage image = graphWidget->picture(size);
-    // Complete before it replaces a file there, as the world files are.
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(image)) {
-            error = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            error = file.errorString();
-        }
-    }
-    if (error.isEmpty())
+    const bool written = writeFileSafely(
+        path,
+        [&image](QIODevice& device) {
+            QImageWriter writer(&device, "png");
+            return writer.write(image) ? QString() : writer.errorString();
+        },
+        &error);
+    if (written)
         return true;
     warn(tr("Save Graph Picture"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
     return false;

@@ -64,21 +64,22 @@ struct Descriptor {
 
 } // namespace
 
-bool writeTextFile(const QString& path, const std::function<void(QTextStream&)>& write, QString* error)
+bool writeFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    write(stream);
-    stream.flush();
+    const QString reason = write(file);
     // commit() has been seen to report success after a write that failed for
     // lack of space, so every stage is checked before the file is put in place.
-    if (stream.status() != QTextStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
-        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("write failed");
+    // Flushed first in any case: the file's own reason says more than a writer's.
+    const bool flushed = file.flush();
+    if (!reason.isEmpty() || !flushed || file.error() != QFileDevice::NoError) {
+        *error = file.error() != QFileDevice::NoError ? file.errorString()
+            : !reason.isEmpty()                       ? reason
+                                                      : QStringLiteral("write failed");
         file.cancelWriting();
         return false;
     }
@@ -87,6 +88,20 @@ bool writeTextFile(const QString& path, const std::function<void(QTextStream&)>&
         return false;
     }
     return true;
+}
+
+bool writeTextFile(const QString& path, const std::function<void(QTextStream&)>& write, QString* error)
+{
+    return writeFileSafely(
+        path,
+        [&write](QIODevice& device) {
+            QTextStream stream(&device);
+            stream.setEncoding(QStringConverter::Utf8);
+            write(stream);
+            stream.flush();
+            return stream.status() == QTextStream::Ok ? QString() : QStringLiteral("write failed");
+        },
+        error);
 }
 
 bool readTextFile(const QString& path, QByteArray* content, QString* error)

@@ -5,11 +5,19 @@
 
 #include <functional>
 
+class QIODevice;
 class QTextStream;
 
 /// The largest file readTextFile reads: 1 GiB. A world of a million bodies
 /// with names of a dozen letters takes about 300 MB.
 constexpr qint64 kLargestTextFile = qint64(1) << 30;
+
+/// Writes a file through QSaveFile: the file at `path` is replaced only once
+/// all of it is on disk, so a failed save leaves the old file whole and no
+/// partial file behind. `write` puts the content on the device and returns
+/// the reason it could not, or an empty string. False with `error` set to the
+/// reason when the file cannot be created, written or put in place.
+bool writeFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write, QString* error);
 
 /// Writes a UTF-8 text file through QSaveFile: the file at `path` is replaced
 /// only once the whole new text is on disk, so a failed save leaves the old file

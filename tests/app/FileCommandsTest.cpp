@@ -81,6 +81,7 @@ private slots:
     void unreadableFileChangesNothing();
     void failedSaveWarnsAndKeepsTheOldFile_data();
     void failedSaveWarnsAndKeepsTheOldFile();
+    void fullFileSystemKeepsTheOldFile_data();
     void fullFileSystemKeepsTheOldFile();
     void closingAsksLikeNew_data();
     void closingAsksLikeNew();
@@ -361,14 +362,22 @@ void FileCommandsTest::failedSaveWarnsAndKeepsTheOldFile()
     QFile::setPermissions(dir.filePath("readonly"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void FileCommandsTest::fullFileSystemKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("world text") << "text";
+    QTest::newRow("graph picture") << "png";
+}
+
 void FileCommandsTest::fullFileSystemKeepsTheOldFile()
 {
-    // A child process whose files may not grow past 4 KiB saves a world of
-    // many kilobytes over an older file.
+    QFETCH(QString, kind);
+    // A child process whose files may not grow past 4 KiB saves a world or a
+    // picture of many kilobytes over an older file.
     const QString target = path("full.txt");
     QVERIFY(writeFile(target, "OLD WORLD\n"));
     QProcess child;
-    child.start(ORBITELLE_SAVE_UNDER_LIMIT, {target, "4096", "2000"});
+    child.start(ORBITELLE_SAVE_UNDER_LIMIT, {target, "4096", "2000", kind});
     QVERIFY(child.waitForFinished(60000));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -380,7 +389,7 @@ void FileCommandsTest::fullFileSystemKeepsTheOldFile()
     QCOMPARE(left, QStringList{"full.txt"});
 
     // Without the limit the same child saves.
-    child.start(ORBITELLE_SAVE_UNDER_LIMIT, {target, "0", "2000"});
+    child.start(ORBITELLE_SAVE_UNDER_LIMIT, {target, "0", "2000", kind});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
     QVERIFY(contentOf(target).size() > 4096);
