@@ -3,6 +3,7 @@
 #include "Body.h"
 #include "ClientArrays.h"
 #include "LinkedList.h"
+#include "SceneMath.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -73,6 +74,7 @@ int BodyBatches::schedule(Kind kind, const Cells& cells, int after)
         b.counts.clear();
         b.vertices.clear();
         b.colours.clear();
+        b.triangles.clear();
         ofKind.push_back(chosen);
     }
     for (int y = cells.y0; y <= cells.y1; ++y)
@@ -109,9 +111,17 @@ void BodyBatches::addCircle(int batchIndex, const float rgba[4])
     const int count = static_cast<int>(circle.size() / 3);
     to.firsts.push_back(static_cast<int>(to.vertices.size() / 3));
     to.counts.push_back(count);
+    const unsigned first = static_cast<unsigned>(to.vertices.size() / 3);
     to.vertices.insert(to.vertices.end(), circle.begin(), circle.end());
     for (int i = 0; i < count; ++i)
         to.colours.insert(to.colours.end(), rgba, rgba + 4);
+    if (to.kind == Disc) {
+        std::vector<unsigned>& corners = trianglesOfPolygon[static_cast<size_t>(count)];
+        if (corners.empty())
+            corners = convexPolygonTriangles(count);
+        for (unsigned corner : corners)
+            to.triangles.push_back(first + corner);
+    }
 }
 
 int BodyBatches::addLabel(const char* name, float x, float y, float z, int after)
@@ -253,8 +263,10 @@ void BodyBatches::drawCircles(const Batch& b)
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, b.colours.data());
     BodyStyle::begin(b.kind);
-    glMultiDrawArrays(b.kind == Disc ? GL_POLYGON : GL_LINE_STRIP, b.firsts.data(), b.counts.data(),
-                      static_cast<GLsizei>(b.firsts.size()));
+    if (b.kind == Disc)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.triangles.size()), GL_UNSIGNED_INT, b.triangles.data());
+    else
+        glMultiDrawArrays(GL_LINE_STRIP, b.firsts.data(), b.counts.data(), static_cast<GLsizei>(b.firsts.size()));
     BodyStyle::end(b.kind);
     glDisableClientState(GL_COLOR_ARRAY);
     glPopMatrix();
@@ -288,9 +300,11 @@ void BodyBatches::drawLabels(const Batch& b)
     glEnable(GL_TEXTURE_2D);
     atlas.bind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // Only the glyphs' own texels paint, opaque, as glBitmap's set bits do.
+    // Only the glyphs' own texels paint, opaque, as glBitmap's set bits do;
+    // a write without blending is the same pixel and costs software GL less.
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
+    glDisable(GL_BLEND);
     glColor4f(0, 0, 0, 1);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), b.vertices.data());
@@ -298,6 +312,7 @@ void BodyBatches::drawLabels(const Batch& b)
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(b.vertices.size() / 4));
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 

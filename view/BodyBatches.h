@@ -69,6 +69,8 @@ public:
         std::vector<float> vertices;
         /// r, g, b, a per vertex (not for labels, which are black).
         std::vector<float> colours;
+        /// Discs: the corners of the triangles that fill them, three per triangle.
+        std::vector<unsigned> triangles;
     };
     /// The frame's batches in drawing order (for benchmarks that time the same
     /// primitives submitted otherwise).
@@ -114,6 +116,9 @@ private:
 
     /// The current body's circle in clip coordinates.
     std::vector<float> circle;
+    /// Per vertex count of a circle (up to 361), the triangles that fill it,
+    /// made when first needed.
+    std::vector<unsigned> trianglesOfPolygon[362];
     /// One label's glyphs and quads before its batch is known.
     std::vector<LabelAtlas::Piece> labelPieces;
     std::vector<float> labelQuads;

@@ -98,3 +98,29 @@ int circleStep(double radiusPixels)
     }
     return 1;
 }
+
+std::vector<unsigned> convexPolygonTriangles(int corners)
+{
+    std::vector<unsigned> triangles;
+    if (corners < 3)
+        return triangles;
+    triangles.reserve(static_cast<size_t>(corners - 2) * 3);
+    std::vector<unsigned> left(static_cast<size_t>(corners)), next;
+    for (int i = 0; i < corners; ++i)
+        left[static_cast<size_t>(i)] = static_cast<unsigned>(i);
+    while (left.size() > 3) {
+        // Cut off every odd corner with its two neighbours; keep the even ones.
+        const size_t n = left.size();
+        next.clear();
+        for (size_t i = 0; i < n; i += 2) {
+            next.push_back(left[i]);
+            if (i + 1 < n)
+                triangles.insert(triangles.end(), {left[i], left[i + 1], left[(i + 2) % n]});
+        }
+        left.swap(next);
+    }
+    // Four corners go in two cuts and leave two.
+    if (left.size() == 3)
+        triangles.insert(triangles.end(), left.begin(), left.end());
+    return triangles;
+}

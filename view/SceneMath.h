@@ -66,3 +66,12 @@ int circleStep(double radiusPixels);
 
 /// The most a drawn circle's chord may stray from the true circle, in pixels.
 constexpr double kCircleSagitta = 0.1;
+
+/// The triangles (three corner indices each, counter-clockwise as the corners
+/// are) that fill a convex polygon of `corners` corners, 0 to corners - 1 in
+/// order: every other corner cut off as a small triangle, then the same on
+/// the polygon of the corners left, until three remain. The same pixels as a
+/// fan from one corner (GL fills each pixel of a triangulation once), but each
+/// pixel block of a small disc meets a few triangles, not all of them, which is
+/// what software OpenGL pays for. Empty for fewer than three corners.
+std::vector<unsigned> convexPolygonTriangles(int corners);

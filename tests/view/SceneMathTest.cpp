@@ -181,3 +181,37 @@ TEST(CircleStep, StridesAsFarAsTheChordStaysWithinATenthOfAPixel)
     for (double r : {0.5, 2.0, 8.0, 40.0, 400.0})
         EXPECT_LE(r * (1 - std::cos(circleStep(r) * M_PI / 360)), kCircleSagitta) << r;
 }
+
+TEST(ConvexPolygonTriangles, FillTheCircleOnceWithEveryCornerUsed)
+{
+    // Vertex counts of circles at every step the view draws, and small ones.
+    for (int corners : {3, 4, 5, 6, 7, 11, 21, 41, 361}) {
+        SCOPED_TRACE(corners);
+        const std::vector<unsigned> t = convexPolygonTriangles(corners);
+        ASSERT_EQ(t.size(), static_cast<size_t>(corners - 2) * 3);
+        std::vector<int> used(static_cast<size_t>(corners), 0);
+        double area = 0;
+        auto at = [corners](unsigned i) {
+            const double a = 2 * M_PI * i / corners;
+            return std::pair<double, double>(std::cos(a), std::sin(a));
+        };
+        for (size_t i = 0; i < t.size(); i += 3) {
+            ASSERT_LT(t[i + 2], static_cast<unsigned>(corners));
+            const auto [ax, ay] = at(t[i]);
+            const auto [bx, by] = at(t[i + 1]);
+            const auto [cx, cy] = at(t[i + 2]);
+            const double twice = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+            // Counter-clockwise and not degenerate: no triangle overlaps another
+            // when their areas add up to the polygon's.
+            EXPECT_GT(twice, 0);
+            area += twice / 2;
+            for (int k = 0; k < 3; ++k)
+                ++used[t[i + k]];
+        }
+        EXPECT_NEAR(area, corners * std::sin(2 * M_PI / corners) / 2, 1e-12);
+        for (int n : used)
+            EXPECT_GT(n, 0);
+    }
+    EXPECT_TRUE(convexPolygonTriangles(2).empty());
+    EXPECT_TRUE(convexPolygonTriangles(0).empty());
+}
