@@ -329,6 +329,9 @@ void BodyBatches::draw(unsigned kinds)
         return;
     const ClientArrays arrays;
     glEnableClientState(GL_VERTEX_ARRAY);
+    // Each primitive has one colour at all its vertices, so flat shading gives
+    // the same pixels and spares software GL the colour's interpolation.
+    glShadeModel(GL_FLAT);
     for (int i = 0; i < used; ++i) {
         const Batch& b = batch(i);
         if ((kinds & (1u << b.kind)) == 0)
@@ -342,4 +345,5 @@ void BodyBatches::draw(unsigned kinds)
     }
     // Colour arrays leave the current colour undefined; the last body's label was black.
     glColor4f(0, 0, 0, 1);
+    glShadeModel(GL_SMOOTH);
 }

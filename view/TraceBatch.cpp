@@ -47,7 +47,11 @@ void TraceBatch::draw(const LinkedList& traces)
     {
         const ClientArrays arrays;
         glInterleavedArrays(GL_C3F_V3F, 0, vertices.data());
+        // Both ends of a segment have its colour: flat shading draws the same
+        // pixels without interpolating it.
+        glShadeModel(GL_FLAT);
         glDrawArrays(GL_LINES, 0, segments * 2);
+        glShadeModel(GL_SMOOTH);
     }
 
     // A colour array leaves the current colour undefined afterwards.
