@@ -236,13 +236,15 @@ void GLWidget::paintUncovered()
 
 bool GLWidget::drawFrame()
 {
+    // Nothing is depth tested, so only the colours are cleared: software GL
+    // would otherwise write the whole depth buffer every frame for nothing.
     if (height() <= 0 || width() <= 0 || !shownWorld()) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         return false;
     }
     setupViewport(width(), height());
     glMatrixMode(GL_MODELVIEW);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     // View values a file can hold (zero, infinite, NaN sizes) leave nothing
     // sensible to project; the frame stays blank until they change.
