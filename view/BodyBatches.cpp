@@ -304,6 +304,7 @@ void BodyBatches::drawLabels(const Batch& b)
     // a write without blending is the same pixel and costs software GL less.
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
+    const GLboolean blending = glIsEnabled(GL_BLEND);
     glDisable(GL_BLEND);
     glColor4f(0, 0, 0, 1);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -312,7 +313,8 @@ void BodyBatches::drawLabels(const Batch& b)
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(b.vertices.size() / 4));
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
+    if (blending)
+        glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 
