@@ -184,8 +184,13 @@ TEST(CircleStep, StridesAsFarAsTheChordStaysWithinATenthOfAPixel)
 
 TEST(ConvexPolygonTriangles, FillTheCircleOnceWithEveryCornerUsed)
 {
-    // Vertex counts of circles at every step the view draws, and small ones.
-    for (int corners : {3, 4, 5, 6, 7, 11, 21, 41, 361}) {
+    // The vertex count of a circle at every step the view may draw (the
+    // first vertex again at the end), and a few small polygons.
+    std::vector<int> counts = {3, 4, 5, 6, 7, 8};
+    for (int step = 1; step < 360; ++step)
+        if (360 % step == 0)
+            counts.push_back(360 / step + 1);
+    for (int corners : counts) {
         SCOPED_TRACE(corners);
         const std::vector<unsigned> t = convexPolygonTriangles(corners);
         ASSERT_EQ(t.size(), static_cast<size_t>(corners - 2) * 3);
@@ -196,7 +201,8 @@ TEST(ConvexPolygonTriangles, FillTheCircleOnceWithEveryCornerUsed)
             return std::pair<double, double>(std::cos(a), std::sin(a));
         };
         for (size_t i = 0; i < t.size(); i += 3) {
-            ASSERT_LT(t[i + 2], static_cast<unsigned>(corners));
+            for (int k = 0; k < 3; ++k)
+                ASSERT_LT(t[i + k], static_cast<unsigned>(corners));
             const auto [ax, ay] = at(t[i]);
             const auto [bx, by] = at(t[i + 1]);
             const auto [cx, cy] = at(t[i + 2]);
@@ -212,6 +218,7 @@ TEST(ConvexPolygonTriangles, FillTheCircleOnceWithEveryCornerUsed)
         for (int n : used)
             EXPECT_GT(n, 0);
     }
+    // A disc too small for a chord: its circle is one vertex twice.
     EXPECT_TRUE(convexPolygonTriangles(2).empty());
     EXPECT_TRUE(convexPolygonTriangles(0).empty());
 }
