@@ -340,6 +340,8 @@ private:
     void startHistory();
     int beginEdit();
     void endEdit(int selectionBefore, const QString& text, bool marksModified, const QString& mergeKey = QString());
+    /// Ends the edit that created the selected body (New, or placing it).
+    void endCreateEdit(int selectionBefore);
     /// After a refresh's own change to the world, outside any edit.
     void settleRefreshEdit();
     void beginRun();

@@ -84,9 +84,7 @@ void MainWindow::s_newbody()
     modified = true;
     world->selectedId = world->createBody()->id;
     s_updatecontrols();
-    // The view's menu places the body next, as part of this step.
-    endEdit(selection, tr("Create %1").arg(selectedBodyName()), true,
-            QStringLiteral("create %1").arg(world->selectedId));
+    endCreateEdit(selection);
 }
 
 void MainWindow::s_deletebody()

@@ -176,9 +176,16 @@ QString MainWindow::selectedBodyName() const
     return body ? QString::fromUtf8(body->name) : QString();
 }
 
+void MainWindow::endCreateEdit(int selectionBefore)
+{
+    // The view's menu places the body it created next: keyed by the new
+    // body's id, the placing merges into this step.
+    endEdit(selectionBefore, tr("Create %1").arg(selectedBodyName()), true,
+            QStringLiteral("create %1").arg(world->selectedId));
+}
+
 void MainWindow::s_placednewbody()
 {
     // Placing the body the context menu created is part of creating it.
-    const int selection = beginEdit();
-    endEdit(selection, tr("Create %1").arg(selectedBodyName()), true, QStringLiteral("create %1").arg(selection));
+    endCreateEdit(beginEdit());
 }
