@@ -2,6 +2,7 @@
 // text format, on a QTextStream so files, snapshots and printing share it.
 #include "MainWindow.h"
 
+#include "ValueRanges.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -26,15 +27,7 @@ void MainWindow::readTextStream(QTextStream* stream)
 
 void MainWindow::keepSpeedOnTheSlider()
 {
-    // A speed the slider cannot show would run that many updates per tick
-    // unseen (1e12 is hours); keep what the slider would show.
-    const double speed = world->simSpeed;
-    if (!(speed >= speedSlider->minimum()))
-        world->simSpeed = speedSlider->minimum();
-    else if (speed >= speedSlider->maximum())
-        world->simSpeed = speedSlider->maximum();
-    else
-        world->simSpeed = static_cast<int>(speed);
+    world->simSpeed = speedWithinRange(world->simSpeed);
 }
 
 void MainWindow::parseLine(const char* line)

@@ -4,6 +4,7 @@
 #include "PanelField.h"
 #include "PanelNumber.h"
 #include "PanelRows.h"
+#include "ValueRanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +51,11 @@ struct PartBuilder {
             edit->setPalette(looks);
         } else {
             // Mass, radius, view size and grid width make no sense below zero.
-            if (part.entry == Entry::Number)
-                edit->setValidator(new PanelNumberValidator(window));
-            else if (part.entry == Entry::NonNegativeNumber)
-                edit->setValidator(new PanelNumberValidator(window, 0.0, 1e300));
+            if (part.entry == Entry::Number || part.entry == Entry::NonNegativeNumber) {
+                const ValueBounds bounds =
+                    boundsOf(part.entry == Entry::Number ? ValueRange::Finite : ValueRange::NonNegative);
+                edit->setValidator(new PanelNumberValidator(window, bounds.lowest, bounds.highest));
+            }
             wire(edit, &QLineEdit::editingFinished);
         }
         window->*member = edit;

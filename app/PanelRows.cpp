@@ -2,6 +2,7 @@
 
 #include "FuturePathsLayer.h"
 #include "MainWindow.h"
+#include "ValueRanges.h"
 #include "World.h"
 
 #include <QCheckBox>
@@ -135,15 +136,15 @@ Row bodyNumber(const QString& label, QLineEdit* MainWindow::*member, Entry entry
     return r;
 }
 
-/// A colour component, 0..1 in the body, 0..255 on the slider.
+/// A colour component, 0..1 in the body, 0..kColourSteps on the slider.
 Row bodyColour(const QString& label, QSlider* MainWindow::*member, Slot slot, BodyColour component)
 {
-    Row r = bodyRow(label, ranged(member, 0, 255, slot, Enabled::WhileStoppedWithSelection));
+    Row r = bodyRow(label, ranged(member, 0, kColourSteps, slot, Enabled::WhileStoppedWithSelection));
     r.get = [component](const World&, const Body* body) {
-        return QVariant(static_cast<double>(component(const_cast<Body&>(*body)) * 255.0f));
+        return QVariant(static_cast<double>(component(const_cast<Body&>(*body)) * float(kColourSteps)));
     };
     r.set = [component](World&, Body* body, const QVariant& value) {
-        component(*body) = static_cast<float>(value.toInt() / 255.0);
+        component(*body) = static_cast<float>(value.toInt() / double(kColourSteps));
     };
     return r;
 }
@@ -250,8 +251,10 @@ const std::vector<Row>& rows()
         // "Controls"
         t.push_back(worldMeasure(Dock::Controls, "Elapsed time", &M::elapsedTimeEdit,
                                  [](const World& w) { return w.elapsedTime; }));
+        const ValueBounds speeds = boundsOf(ValueRange::Speed);
         Row speed = row(Dock::Controls, "Speed factor",
-                        {ranged(&M::speedSlider, 1, 10, &M::s_changedsimspeed, Enabled::Always)});
+                        {ranged(&M::speedSlider, int(speeds.lowest), int(speeds.highest), &M::s_changedsimspeed,
+                                Enabled::Always)});
         speed.get = [](const World& world, const Body*) { return QVariant(world.simSpeed); };
         speed.set = [](World& world, Body*, const QVariant& value) { world.simSpeed = value.toInt(); };
         speed.marksModified = true;

@@ -1,6 +1,7 @@
 #include "WorldText.h"
 
 #include "Utf8.h"
+#include "ValueRanges.h"
 #include "World.h"
 
 #include <charconv>
@@ -142,31 +143,22 @@ bool startsWith(std::string_view text, std::string_view key)
 
 // --- the lines ---
 
-// What the panel accepts for a field; the file accepts more, and the report
-// names what lies outside.
-enum class PanelRange {
-    Any,         // a flag: every value means on or off
-    Finite,      // any finite number
-    NonNegative, // finite, 0 or more (mass, radius, view size, grid width)
-    Colour,      // 0 to 1, what the slider shows as 0 to 255
-    Speed,       // 1 to 10, the speed slider
-    Track,       // 0, 1 or 2, the track modes
-};
-
+// Each field with the range the panel takes (ValueRanges.h); the file accepts
+// more, and the report names what lies outside.
 struct WorldField {
     const char* key;
     double World::*real; // null for TRACK
-    PanelRange range;
+    ValueRange range;
 };
 
 const WorldField kWorldFields[] = {
-    {"G", &World::gravityConstant, PanelRange::Finite},
-    {"SIMSPEED", &World::simSpeed, PanelRange::Speed},
-    {"VIEW_SIZE", &World::viewSize, PanelRange::NonNegative},
-    {"VIEW_X", &World::viewX, PanelRange::Finite},
-    {"VIEW_Y", &World::viewY, PanelRange::Finite},
-    {"GRID_WIDTH", &World::gridWidth, PanelRange::NonNegative},
-    {"TRACK", nullptr, PanelRange::Track},
+    {"G", &World::gravityConstant, ValueRange::Finite},
+    {"SIMSPEED", &World::simSpeed, ValueRange::Speed},
+    {"VIEW_SIZE", &World::viewSize, ValueRange::NonNegative},
+    {"VIEW_X", &World::viewX, ValueRange::Finite},
+    {"VIEW_Y", &World::viewY, ValueRange::Finite},
+    {"GRID_WIDTH", &World::gridWidth, ValueRange::NonNegative},
+    {"TRACK", nullptr, ValueRange::Track},
 };
 
 struct BodyField {
@@ -176,56 +168,29 @@ struct BodyField {
     double Body::*real;
     float Body::*colour;
     bool Body::*flag;
-    PanelRange range;
+    ValueRange range;
 };
 
 const BodyField kBodyFields[] = {
-    {"POSITION_X", &Body::position, &Vector::x, nullptr, nullptr, nullptr, PanelRange::Finite},
-    {"POSITION_Y", &Body::position, &Vector::y, nullptr, nullptr, nullptr, PanelRange::Finite},
-    {"VELOCITY_X", &Body::velocity, &Vector::x, nullptr, nullptr, nullptr, PanelRange::Finite},
-    {"VELOCITY_Y", &Body::velocity, &Vector::y, nullptr, nullptr, nullptr, PanelRange::Finite},
-    {"COLOR_R", nullptr, nullptr, nullptr, &Body::colorR, nullptr, PanelRange::Colour},
-    {"COLOR_G", nullptr, nullptr, nullptr, &Body::colorG, nullptr, PanelRange::Colour},
-    {"COLOR_B", nullptr, nullptr, nullptr, &Body::colorB, nullptr, PanelRange::Colour},
-    {"MASS", nullptr, nullptr, &Body::mass, nullptr, nullptr, PanelRange::NonNegative},
-    {"RADIUS", nullptr, nullptr, &Body::radius, nullptr, nullptr, PanelRange::NonNegative},
-    {"TRACE", nullptr, nullptr, nullptr, nullptr, &Body::drawTrace, PanelRange::Any},
-    {"VECTOR", nullptr, nullptr, nullptr, nullptr, &Body::drawVector, PanelRange::Any},
+    {"POSITION_X", &Body::position, &Vector::x, nullptr, nullptr, nullptr, ValueRange::Finite},
+    {"POSITION_Y", &Body::position, &Vector::y, nullptr, nullptr, nullptr, ValueRange::Finite},
+    {"VELOCITY_X", &Body::velocity, &Vector::x, nullptr, nullptr, nullptr, ValueRange::Finite},
+    {"VELOCITY_Y", &Body::velocity, &Vector::y, nullptr, nullptr, nullptr, ValueRange::Finite},
+    {"COLOR_R", nullptr, nullptr, nullptr, &Body::colorR, nullptr, ValueRange::Colour},
+    {"COLOR_G", nullptr, nullptr, nullptr, &Body::colorG, nullptr, ValueRange::Colour},
+    {"COLOR_B", nullptr, nullptr, nullptr, &Body::colorB, nullptr, ValueRange::Colour},
+    {"MASS", nullptr, nullptr, &Body::mass, nullptr, nullptr, ValueRange::NonNegative},
+    {"RADIUS", nullptr, nullptr, &Body::radius, nullptr, nullptr, ValueRange::NonNegative},
+    {"TRACE", nullptr, nullptr, nullptr, nullptr, &Body::drawTrace, ValueRange::Any},
+    {"VECTOR", nullptr, nullptr, nullptr, nullptr, &Body::drawVector, ValueRange::Any},
 };
-
-// The panel's own bound on its non-negative fields.
-constexpr double kPanelLargest = 1e300;
-
-/// Why the panel would refuse `value` for a field of `range`; null when it takes it.
-const char* panelRefusal(PanelRange range, double value)
-{
-    switch (range) {
-    case PanelRange::Any:
-        return nullptr;
-    case PanelRange::Finite:
-        return std::isfinite(value) ? nullptr : "not a finite number";
-    case PanelRange::NonNegative:
-        if (!std::isfinite(value))
-            return "not a finite number";
-        if (value < 0)
-            return "below 0";
-        return value > kPanelLargest ? "above 1e300" : nullptr;
-    case PanelRange::Colour:
-        return value >= 0 && value <= 1 ? nullptr : "outside 0 to 1";
-    case PanelRange::Speed:
-        return value >= 1 && value <= 10 ? nullptr : "outside 1 to 10";
-    case PanelRange::Track:
-        return value == 0 || value == 1 || value == 2 ? nullptr : "not 0, 1 or 2";
-    }
-    return nullptr;
-}
 
 /// What one line did: applied or not, and the value a field took with its range.
 struct LineOutcome {
     bool applied = false;
     bool noBody = false; // a body line whose name no body holds yet
     double value = 0;
-    PanelRange range = PanelRange::Any;
+    ValueRange range = ValueRange::Any;
 };
 
 void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
@@ -444,7 +409,7 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
         if (report == nullptr)
             return true;
         if (outcome.applied) {
-            if (const char* why = panelRefusal(outcome.range, outcome.value)) {
+            if (const char* why = outsideRange(outcome.range, outcome.value)) {
                 if (report->refused++ < WorldTextReport::kQuotedLines)
                     report->firstRefused.push_back({number, quoted(line), why});
             }
