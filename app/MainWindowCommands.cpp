@@ -68,11 +68,7 @@ void MainWindow::s_updateworld()
     // over the pairs per start, none per tick.
     if (!graphSeries.started())
         graphSeries.start(*world, world->getEnergy());
-    clockTick(*world, world->simSpeed);
-    // As clockTick counts: a fractional speed rounds up.
-    int updates = 0;
-    for (int i = 0; world->simSpeed > i; ++i)
-        ++updates;
+    const int updates = clockTick(*world, world->simSpeed);
     updatesMade += updates;
     recordGraphs(updates);
     modified = true;

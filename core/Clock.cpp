@@ -3,9 +3,11 @@
 #include "Camera.h"
 #include "World.h"
 
-void clockTick(World& world, double speed)
+int clockTick(World& world, double speed)
 {
-    for (int i = 0; speed > i; ++i)
+    int updates = 0;
+    for (; speed > updates; ++updates)
         world.update();
     applyFrameToWorld(world);
+    return updates;
 }

@@ -7,5 +7,5 @@ class World;
 /// before the next tick (applyFrameToWorld: the tracking camera, whose view
 /// size bounds the next step, and the grid floor). The window, the headless
 /// runner and the future paths all advance a world through it, so a world
-/// moves alike in each of them.
-void clockTick(World& world, double speed);
+/// moves alike in each of them. Returns the number of updates it made.
+int clockTick(World& world, double speed);
