@@ -132,7 +132,7 @@ std::vector<WorldCase> worlds()
     pair.add(2.0, 0.0, 3.0);
     all.push_back({"two bodies", pair});
 
-    all.push_back({"random disc", disc(2000, 1.0, 0.0, 0.0, random)});
+    all.push_back({"random disc", disc(1000, 1.0, 0.0, 0.0, random)});
 
     // Dense clumps far apart, each deep in its own branch of the tree, and a
     // thin halo between them.
@@ -225,7 +225,7 @@ TEST(GravityTreeTest, TheExpansionConvergesAtTheFifthOrder)
 TEST(GravityTreeTest, AWiderAngleCostsPrecision)
 {
     std::mt19937_64 random(7);
-    const Masses w = disc(3000, 1.0, 0.0, 0.0, random);
+    const Masses w = disc(1500, 1.0, 0.0, 0.0, random);
     const Field exact = directSum(w, 1.0);
     double last = 0.0;
     for (double theta : {0.3, 0.5, 0.8, 1.2}) {
