@@ -38,19 +38,54 @@ bool sameSettings(const WorldState& a, const WorldState& b)
         && sameBits(a.advancedTime, b.advancedTime) && sameBits(a.energyAfterUpdate, b.energyAfterUpdate);
 }
 
+/// Where the pieces that `window` reads from its chunk `i` end: a chunk may
+/// have grown since on another line of the same trace list, and the next
+/// chunk of the window takes over from its first piece on.
+std::uint64_t chunkEnd(const TraceWindow& window, std::size_t i)
+{
+    const TraceChunk& chunk = *window.chunks[i];
+    const std::uint64_t end = chunk.first + chunk.pieces.size();
+    return i + 1 < window.chunks.size() && window.chunks[i + 1]->first < end ? window.chunks[i + 1]->first : end;
+}
+
 /// Calls `each` with every piece numbered `from` to `to` - 1 of `window`.
 template <typename Each>
 void forEachPiece(const TraceWindow& window, std::uint64_t from, std::uint64_t to, Each each)
 {
-    for (const auto& chunk : window.chunks) {
-        const std::uint64_t chunkEnd = chunk->first + chunk->pieces.size();
-        if (chunkEnd <= from || chunk->first >= to)
+    for (std::size_t i = 0; i < window.chunks.size(); ++i) {
+        const TraceChunk& chunk = *window.chunks[i];
+        const std::uint64_t end = chunkEnd(window, i);
+        if (end <= from || chunk.first >= to)
             continue;
-        const std::uint64_t begin = from > chunk->first ? from : chunk->first;
-        const std::uint64_t end = to < chunkEnd ? to : chunkEnd;
-        for (std::uint64_t n = begin; n < end; ++n)
-            each(chunk->pieces[n - chunk->first]);
+        const std::uint64_t begin = from > chunk.first ? from : chunk.first;
+        const std::uint64_t stop = to < end ? to : end;
+        for (std::uint64_t n = begin; n < stop; ++n)
+            each(chunk.pieces[n - chunk.first]);
     }
+}
+
+/// The number of the first piece from which `a` and `b`, two windows of one
+/// epoch, may hold different pieces: up to it both read the same chunks.
+std::uint64_t sharedEnd(const TraceWindow& a, const TraceWindow& b)
+{
+    std::uint64_t n = a.first > b.first ? a.first : b.first;
+    const std::uint64_t end = a.end < b.end ? a.end : b.end;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (n < end) {
+        while (i < a.chunks.size() && chunkEnd(a, i) <= n)
+            ++i;
+        while (j < b.chunks.size() && chunkEnd(b, j) <= n)
+            ++j;
+        if (i == a.chunks.size() || j == b.chunks.size() || a.chunks[i] != b.chunks[j])
+            return n;
+        const std::uint64_t endA = chunkEnd(a, i);
+        const std::uint64_t endB = chunkEnd(b, j);
+        n = endA < endB ? endA : endB;
+        if (endA != endB)
+            return n < end ? n : end;
+    }
+    return end;
 }
 
 bool sameTraces(const TraceWindow* a, const TraceWindow* b)
@@ -59,7 +94,9 @@ bool sameTraces(const TraceWindow* a, const TraceWindow* b)
         return true;
     if (!a || !b || a->end - a->first != b->end - b->first)
         return false;
-    if (a->epoch == b->epoch && a->first == b->first)
+    // One trace list may have had other pieces under the same numbers before
+    // a state was put back, so only the same chunks say the same pieces.
+    if (a->epoch == b->epoch && a->first == b->first && a->chunks == b->chunks)
         return true;
     std::vector<const TracePiece*> pieces;
     forEachPiece(*a, a->first, a->end, [&](const TracePiece& piece) { pieces.push_back(&piece); });
@@ -138,6 +175,8 @@ WorldRecorder::WorldRecorder(World& world) : world(world) {}
 void WorldRecorder::reset()
 {
     lastState.reset();
+    fillingChunk.reset();
+    following = false;
     liveSerial = 0;
 }
 
@@ -182,6 +221,7 @@ std::shared_ptr<const WorldState> WorldRecorder::capture()
     state->advancedTime = world.advancedTime;
     state->energyAfterUpdate = world.energyAfterUpdate;
 
+    following = false;
     if (!changed && state->traces == previous->traces && sameSettings(*state, *previous))
         return lastState;
     lastState = state;
@@ -213,22 +253,68 @@ std::shared_ptr<const TraceWindow> WorldRecorder::captureTraces()
     if (previous && previous->epoch == liveEpoch && previous->first <= first && previous->end >= first
         && previous->end <= end) {
         unseen = previous->end;
-        for (const auto& chunk : previous->chunks)
-            if (chunk->first + chunk->pieces.size() > first)
-                window->chunks.push_back(chunk);
+        for (std::size_t i = 0; i < previous->chunks.size(); ++i)
+            if (chunkEnd(*previous, i) > first)
+                window->chunks.push_back(previous->chunks[i]);
     }
-    if (unseen < end) {
-        auto chunk = std::make_shared<TraceChunk>();
-        chunk->first = unseen;
-        chunk->pieces.reserve(end - unseen);
-        ListNode* node = list.getTail();
-        for (std::uint64_t n = end - 1; n > unseen; --n)
-            node = node->prev;
-        for (; node != nullptr; node = node->next)
-            chunk->pieces.push_back(pieceOf(*segmentOf(node)));
-        window->chunks.push_back(std::move(chunk));
-    }
+    if (unseen < end)
+        copyNewPieces(*window, unseen);
     return window;
+}
+
+void WorldRecorder::followTraces()
+{
+    const TraceWindow* window = lastState ? lastState->traces.get() : nullptr;
+    if (!window || world.traces->getSerial() != liveSerial || window->epoch != liveEpoch || window->chunks.empty()
+        || window->chunks.back() != fillingChunk)
+        return;
+    const std::uint64_t from = following ? followedEnd : window->end;
+    const std::uint64_t end = liveEnd();
+    const std::uint64_t count = end - from;
+    // The chunk must go on exactly where the list went on, and have room.
+    if (fillingChunk->first + fillingChunk->pieces.size() != from
+        || end - static_cast<std::uint64_t>(world.traces->getElements()) > from || count == 0
+        || fillingChunk->pieces.capacity() - fillingChunk->pieces.size() < count)
+        return;
+    appendPieces(*fillingChunk, count);
+    following = true;
+    followedEnd = end;
+}
+
+void WorldRecorder::copyNewPieces(TraceWindow& window, std::uint64_t unseen)
+{
+    const bool onFillingChunk = fillingChunk && !window.chunks.empty() && window.chunks.back() == fillingChunk;
+    // The pieces followed since the last capture are in the chunk already.
+    if (onFillingChunk && following && fillingChunk->first + fillingChunk->pieces.size() == followedEnd)
+        unseen = followedEnd < window.end ? followedEnd : window.end;
+    const std::uint64_t count = window.end - unseen;
+    if (count == 0)
+        return;
+    // Pieces that follow on the chunk being filled go into it: captured often,
+    // a run would otherwise leave a window of many small chunks, each one more
+    // pointer to copy into every later capture.
+    const bool continues = onFillingChunk && fillingChunk->first + fillingChunk->pieces.size() == unseen
+        && fillingChunk->pieces.capacity() - fillingChunk->pieces.size() >= count;
+    if (!continues) {
+        // Each new chunk about as long as the line before it, so a window
+        // holds a few dozen chunks at most.
+        const std::uint64_t line = window.end - window.first;
+        const std::uint64_t capacity = line < kLeastChunk ? kLeastChunk : line > kMostChunk ? kMostChunk : line;
+        fillingChunk = std::make_shared<TraceChunk>();
+        fillingChunk->first = unseen;
+        fillingChunk->pieces.reserve(count > capacity ? count : capacity);
+        window.chunks.push_back(fillingChunk);
+    }
+    appendPieces(*fillingChunk, count);
+}
+
+void WorldRecorder::appendPieces(TraceChunk& chunk, std::uint64_t count)
+{
+    ListNode* node = world.traces->getTail();
+    for (std::uint64_t n = 1; n < count; ++n)
+        node = node->prev;
+    for (; node != nullptr; node = node->next)
+        chunk.pieces.push_back(pieceOf(*segmentOf(node)));
 }
 
 void WorldRecorder::putBack(const std::shared_ptr<const WorldState>& state)
@@ -246,6 +332,7 @@ void WorldRecorder::putBack(const std::shared_ptr<const WorldState>& state)
     world.energyAfterUpdate = state->energyAfterUpdate;
     putBackTraces(state->traces);
     lastState = state;
+    following = false;
 }
 
 void WorldRecorder::putBackTraces(const std::shared_ptr<const TraceWindow>& target)
@@ -256,19 +343,23 @@ void WorldRecorder::putBackTraces(const std::shared_ptr<const TraceWindow>& targ
         && liveEnd() == live->end && static_cast<std::uint64_t>(list.getElements()) == live->end - live->first;
     if (liveKnown && live == target.get())
         return;
-    // Anything but a later or earlier stretch of the same line is rebuilt.
+    // Anything but a later or earlier stretch of the same line, or a line
+    // that went its own way from a piece on, is rebuilt.
     if (!liveKnown || target->epoch != live->epoch || target->first < live->first || target->first > live->end) {
+        rebuildTraces(*target);
+        return;
+    }
+    const std::uint64_t shared = sharedEnd(*live, *target);
+    if (shared < target->first) {
         rebuildTraces(*target);
         return;
     }
     for (std::uint64_t n = live->first; n < target->first; ++n)
         list.deleteNode(list.getHead());
-    if (target->end < live->end) {
-        for (std::uint64_t n = target->end; n < live->end; ++n)
-            list.deleteNode(list.getTail());
-    } else {
-        forEachPiece(*target, live->end, target->end, [&](const TracePiece& piece) { list.addNode(nodeOf(piece)); });
-    }
+    const std::uint64_t keep = shared < target->end ? shared : target->end;
+    for (std::uint64_t n = keep; n < live->end; ++n)
+        list.deleteNode(list.getTail());
+    forEachPiece(*target, keep, target->end, [&](const TracePiece& piece) { list.addNode(nodeOf(piece)); });
     liveBase = target->end - list.getAdded();
 }
 
@@ -292,6 +383,26 @@ std::shared_ptr<const WorldState> withoutTraces(const WorldState& state)
     return copy;
 }
 
+namespace {
+
+// What each part of a state costs on its own, whoever shares it.
+std::size_t ownBytes(const WorldState& state)
+{
+    return sizeof(WorldState) + state.bodies.capacity() * sizeof(std::shared_ptr<const Body>);
+}
+
+std::size_t ownBytes(const TraceWindow& window)
+{
+    return sizeof(TraceWindow) + window.chunks.capacity() * sizeof(std::shared_ptr<const TraceChunk>);
+}
+
+std::size_t ownBytes(const TraceChunk& chunk)
+{
+    return sizeof(TraceChunk) + chunk.pieces.capacity() * sizeof(TracePiece);
+}
+
+} // namespace
+
 std::size_t sharedBytes(const std::vector<const WorldState*>& states)
 {
     std::unordered_set<const void*> seen;
@@ -299,17 +410,53 @@ std::size_t sharedBytes(const std::vector<const WorldState*>& states)
     for (const WorldState* state : states) {
         if (!seen.insert(state).second)
             continue;
-        bytes += sizeof(WorldState) + state->bodies.capacity() * sizeof(std::shared_ptr<const Body>);
+        bytes += ownBytes(*state);
         for (const auto& body : state->bodies)
             if (seen.insert(body.get()).second)
                 bytes += sizeof(Body);
         const TraceWindow* window = state->traces.get();
         if (!window || !seen.insert(window).second)
             continue;
-        bytes += sizeof(TraceWindow) + window->chunks.capacity() * sizeof(std::shared_ptr<const TraceChunk>);
+        bytes += ownBytes(*window);
         for (const auto& chunk : window->chunks)
             if (seen.insert(chunk.get()).second)
-                bytes += sizeof(TraceChunk) + chunk->pieces.capacity() * sizeof(TracePiece);
+                bytes += ownBytes(*chunk);
+    }
+    return bytes;
+}
+
+StateBytes bytesBeyond(const WorldState& state, const WorldState* previous)
+{
+    StateBytes bytes;
+    if (&state == previous)
+        return bytes;
+    bytes.bodies = ownBytes(state);
+    // Both lists are in the order of ids, as a capture makes them.
+    std::size_t j = 0;
+    for (const auto& body : state.bodies) {
+        if (previous) {
+            while (j < previous->bodies.size() && previous->bodies[j]->id < body->id)
+                ++j;
+            if (j < previous->bodies.size() && previous->bodies[j] == body)
+                continue;
+        }
+        bytes.bodies += sizeof(Body);
+    }
+    const TraceWindow* window = state.traces.get();
+    const TraceWindow* before = previous ? previous->traces.get() : nullptr;
+    if (!window || window == before)
+        return bytes;
+    bytes.traces = ownBytes(*window);
+    // Chunks are in the order of their pieces in both windows.
+    std::size_t k = 0;
+    for (const auto& chunk : window->chunks) {
+        if (before) {
+            while (k < before->chunks.size() && before->chunks[k]->first < chunk->first)
+                ++k;
+            if (k < before->chunks.size() && before->chunks[k] == chunk)
+                continue;
+        }
+        bytes.traces += ownBytes(*chunk);
     }
     return bytes;
 }

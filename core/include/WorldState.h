@@ -21,7 +21,10 @@ struct TracePiece {
     float colorB;
 };
 
-/// Trace pieces recorded one after another, numbered from `first` on.
+/// Trace pieces recorded one after another, numbered from `first` on. The
+/// recorder that made a chunk may add pieces at its end later, never moving or
+/// changing those it holds; a state reads only the pieces of its window. So a
+/// recorder's states are read on the thread that records them.
 struct TraceChunk {
     std::uint64_t first = 0;
     std::vector<TracePiece> pieces;
@@ -29,7 +32,8 @@ struct TraceChunk {
 
 /// The trace lines of a state: the pieces numbered first to end - 1 of one
 /// epoch (the life of one trace list, from its creation or clearing on). The
-/// chunks hold at least those pieces, in order.
+/// chunks hold at least those pieces, in order; where a chunk runs on past the
+/// first piece of the next, the next one's pieces are this window's.
 struct TraceWindow {
     std::uint64_t epoch = 0;
     std::uint64_t first = 0;
@@ -77,6 +81,11 @@ public:
     /// Makes the world hold `state` again; the camera and the selection stay
     /// as they are (the caller decides whether the selected body still exists).
     void putBack(const std::shared_ptr<const WorldState>& state);
+    /// Copies the trace pieces drawn since the last call, capture or put back
+    /// while they are at hand, so the next capture need not walk back through
+    /// the list for them. Worth it after every tick of a clock that captures
+    /// every few ticks.
+    void followTraces();
     /// The state last captured or put back.
     const std::shared_ptr<const WorldState>& last() const { return lastState; }
     /// Forgets what was captured: the next capture shares nothing with it.
@@ -84,6 +93,9 @@ public:
 
 private:
     std::shared_ptr<const TraceWindow> captureTraces();
+    void copyNewPieces(TraceWindow& window, std::uint64_t unseen);
+    /// Appends the newest `count` pieces of the live list to `chunk`.
+    void appendPieces(TraceChunk& chunk, std::uint64_t count);
     void putBackTraces(const std::shared_ptr<const TraceWindow>& target);
     void rebuildTraces(const TraceWindow& target);
     /// Number of the newest piece of the live list plus one.
@@ -96,6 +108,14 @@ private:
     std::uint64_t liveSerial = 0;
     std::uint64_t liveEpoch = 0;
     std::uint64_t liveBase = 0;
+    // The chunk this recorder fills, shared with the states that read it.
+    std::shared_ptr<TraceChunk> fillingChunk;
+    // Whether followTraces() has copied the live list's pieces up to
+    // followedEnd into the filling chunk since the last capture or put back.
+    bool following = false;
+    std::uint64_t followedEnd = 0;
+    static constexpr std::uint64_t kLeastChunk = 64;
+    static constexpr std::uint64_t kMostChunk = 65536;
 };
 
 /// The same state without trace lines: putting it back leaves none.
@@ -104,5 +124,13 @@ std::shared_ptr<const WorldState> withoutTraces(const WorldState& state);
 /// Bytes a set of states holds, each shared body, trace chunk and vector
 /// counted once however many states share it.
 std::size_t sharedBytes(const std::vector<const WorldState*>& states);
+/// What a state holds beyond what it shares with the state captured before it
+/// (`previous`, null when none): its bodies and settings, and its trace lines.
+/// A part it shares only with a state further back is counted again.
+struct StateBytes {
+    std::size_t bodies = 0;
+    std::size_t traces = 0;
+};
+StateBytes bytesBeyond(const WorldState& state, const WorldState* previous);
 /// Trace pieces a set of states holds, each shared chunk counted once.
 std::size_t sharedTracePieces(const std::vector<const WorldState*>& states);

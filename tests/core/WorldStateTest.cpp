@@ -2,6 +2,7 @@
 
 #include "BodyBuilder.h"
 #include "World.h"
+#include "WorldSeen.h"
 #include "WorldText.h"
 
 #include <gtest/gtest.h>
@@ -11,31 +12,6 @@
 #include <vector>
 
 namespace {
-
-/// Every trace segment of the world, as bits.
-std::vector<TracePiece> tracePieces(const World& world)
-{
-    std::vector<TracePiece> pieces;
-    for (ListNode* node = world.traces->getHead(); node != nullptr; node = node->next) {
-        const HistorySegment& s = *segmentOf(node);
-        TracePiece piece;
-        std::memset(&piece, 0, sizeof piece);
-        piece.start[0] = s.start.x;
-        piece.start[1] = s.start.y;
-        piece.end[0] = s.end.x;
-        piece.end[1] = s.end.y;
-        piece.colorR = s.colorR;
-        piece.colorG = s.colorG;
-        piece.colorB = s.colorB;
-        pieces.push_back(piece);
-    }
-    return pieces;
-}
-
-bool samePieces(const std::vector<TracePiece>& a, const std::vector<TracePiece>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TracePiece)) == 0);
-}
 
 /// A star with two planets, one of which leaves no trace.
 void buildSystem(World& world)
@@ -51,28 +27,6 @@ void run(World& world, int updates)
 {
     for (int i = 0; i < updates; ++i)
         world.update();
-}
-
-/// What a world shows of itself: its file text, its trace lines and what it
-/// does next (the integrator's scratch and the settings the file leaves out).
-struct Seen {
-    std::string text;
-    std::vector<TracePiece> traces;
-    double elapsedTime;
-    int nextId;
-
-    explicit Seen(const World& world)
-        : text(worldText(world)), traces(tracePieces(world)), elapsedTime(world.elapsedTime), nextId(world.nextId)
-    {
-    }
-};
-
-void expectSeen(const World& world, const Seen& seen)
-{
-    EXPECT_EQ(worldText(world), seen.text);
-    EXPECT_TRUE(samePieces(tracePieces(world), seen.traces));
-    EXPECT_EQ(world.elapsedTime, seen.elapsedTime);
-    EXPECT_EQ(world.nextId, seen.nextId);
 }
 
 } // namespace
@@ -207,6 +161,54 @@ TEST(WorldStateTest, TraceLinesComeBackAsTheyWereThroughRunsTheBoundAndClearing)
     recorder.putBack(states[0]);
     recorder.putBack(later);
     expectSeen(world, afterMore);
+}
+
+// Captured every few updates, with the pieces followed after each update, a
+// run fills one chunk; a second run from a state before its end draws other
+// pieces under the same numbers. Neither may show the other's.
+TEST(WorldStateTest, TwoRunsFromOneStateKeepTheirOwnTraceLines)
+{
+    World world;
+    buildSystem(world);
+    WorldRecorder recorder(world);
+    const auto runOften = [&](int captures, std::vector<std::shared_ptr<const WorldState>>& states,
+                              std::vector<Seen>& seen) {
+        for (int i = 0; i < captures; ++i) {
+            for (int u = 0; u < 3; ++u) {
+                world.update();
+                recorder.followTraces();
+            }
+            states.push_back(recorder.capture());
+            seen.emplace_back(world);
+        }
+    };
+    std::vector<std::shared_ptr<const WorldState>> first{recorder.capture()};
+    std::vector<Seen> firstSeen{Seen(world)};
+    runOften(10, first, firstSeen);
+
+    // The second run turns off at the fourth capture of the first.
+    recorder.putBack(first[4]);
+    bodyOf(world.bodies->getTail())->velocity.x += 0.5;
+    std::vector<std::shared_ptr<const WorldState>> second{recorder.capture()};
+    std::vector<Seen> secondSeen{Seen(world)};
+    runOften(10, second, secondSeen);
+    ASSERT_NE(secondSeen.back().text, firstSeen.back().text);
+
+    for (std::size_t i : {10, 3, 7, 4, 9, 0, 10}) {
+        SCOPED_TRACE(i);
+        recorder.putBack(first[i]);
+        expectSeen(world, firstSeen[i]);
+        recorder.putBack(second[i]);
+        expectSeen(world, secondSeen[i]);
+    }
+    // And on from a state of the first run again: its line goes on.
+    recorder.putBack(first[10]);
+    run(world, 4);
+    const Seen further(world);
+    const auto last = recorder.capture();
+    recorder.putBack(second[5]);
+    recorder.putBack(last);
+    expectSeen(world, further);
 }
 
 TEST(WorldStateTest, AStateWithoutTracesKeepsItsBodiesAndLeavesNoTraceLines)
