@@ -72,13 +72,16 @@ void ConservationSeries::record(const Measurements& sample)
         finite = finite && std::isfinite(v);
         one.low[c] = one.high[c] = std::isfinite(v) ? SeriesExtreme{v, sample.time} : kNoValue;
     }
-    if (!finite)
+    if (!finite) {
         ++nonFinite;
+        one.nonFinite = 1;
+    }
 
     if (!buckets_.empty() && buckets_.back().samples < perBucket) {
         SeriesBucket& into = buckets_.back();
         into.last = sample;
         ++into.samples;
+        into.nonFinite += one.nonFinite;
         for (int c = 0; c < kGraphChannels; ++c) {
             into.low[c] = lower(into.low[c], one.low[c]);
             into.high[c] = higher(into.high[c], one.high[c]);
@@ -99,6 +102,7 @@ void ConservationSeries::fold()
         const SeriesBucket& b = buckets_[2 * i + 1];
         SeriesBucket merged = b;
         merged.samples = a.samples + b.samples;
+        merged.nonFinite = a.nonFinite + b.nonFinite;
         for (int c = 0; c < kGraphChannels; ++c) {
             merged.low[c] = lower(a.low[c], b.low[c]);
             merged.high[c] = higher(a.high[c], b.high[c]);
@@ -107,6 +111,14 @@ void ConservationSeries::fold()
     }
     buckets_.resize(half);
     perBucket *= 2;
+}
+
+void ConservationSeries::cutAfter(long long update)
+{
+    while (!buckets_.empty() && buckets_.back().last.update > update) {
+        nonFinite -= buckets_.back().nonFinite;
+        buckets_.pop_back();
+    }
 }
 
 double ConservationSeries::value(GraphChannel channel, const Measurements& sample) const

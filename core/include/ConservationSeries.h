@@ -37,6 +37,8 @@ struct SeriesBucket {
     /// time NaN) when no sample of the span had a finite one.
     std::array<SeriesExtreme, kGraphChannels> low;
     std::array<SeriesExtreme, kGraphChannels> high;
+    /// Samples of the span whose energy or momentum was not finite.
+    int nonFinite = 0;
 };
 
 /// The measurements of one run of the clock, since a start sample, kept in a
@@ -69,6 +71,10 @@ public:
     void record(const World& world, int updates);
     /// One sample as measured; the start row must be there.
     void record(const Measurements& sample);
+    /// Forgets the samples taken after `update`, as when a run goes back
+    /// there. A span that reaches past it goes whole, its earlier samples
+    /// with it: the caller records the moment itself again.
+    void cutAfter(long long update);
 
     const Measurements& startRow() const { return start_; }
     const std::vector<SeriesBucket>& buckets() const { return buckets_; }

@@ -229,3 +229,29 @@ TEST(ConservationSeries, TableHasTheRunnersColumnsAndOneRowPerBucket)
     // Relative error column as the runner writes it: signed, zero at the start.
     EXPECT_EQ(series.startRow().relativeEnergyError, 0.0);
 }
+
+TEST(ConservationSeries, CuttingForgetsTheSamplesAfterAnUpdateAndRecordsOnFromThere)
+{
+    ConservationSeries series(8);
+    series.start(World(), -1.0);
+    for (int i = 1; i <= 40; ++i)
+        series.record(sample(i, 0.5 * i, i == 30 ? kNaN : -1.0 + 1e-6 * i));
+    ASSERT_EQ(series.samplesPerBucket(), 8);
+    ASSERT_EQ(series.nonFiniteSamples(), 1);
+
+    // Update 27 lies within the span of 25 to 32: the span goes whole, the
+    // non-finite sample at 30 with it.
+    series.cutAfter(27);
+    ASSERT_FALSE(series.buckets().empty());
+    EXPECT_EQ(series.buckets().back().last.update, 24);
+    EXPECT_EQ(series.nonFiniteSamples(), 0);
+    EXPECT_EQ(highest(series, GraphChannel::EnergyError).time, 0.5 * 24);
+
+    series.record(sample(27, 13.5, -1.0 + 1e-3));
+    EXPECT_EQ(series.buckets().back().last.update, 27);
+    EXPECT_EQ(highest(series, GraphChannel::EnergyError).time, 13.5);
+
+    series.cutAfter(0);
+    EXPECT_TRUE(series.buckets().empty());
+    EXPECT_TRUE(series.started());
+}
