@@ -6,6 +6,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +40,7 @@ void Timeline::clear()
     last_ = 0;
     spacing_ = limits.spacing;
     keyframes_.clear();
+    recent_.clear();
     changes_.clear();
     ticks_->clear();
     held_ = {};
@@ -64,6 +66,8 @@ int Timeline::tick(double speed)
     // The moments before a budget let go of them cannot be replayed.
     if (moment_ < first())
         begin();
+    // Kept for stepping about while stopped, not while running.
+    recent_.clear();
     if (moment_ < last_)
         cutAfter(moment_);
     noteInputs();
@@ -115,13 +119,14 @@ void Timeline::addKeyframe()
 
 std::size_t Timeline::heldBytes() const
 {
-    return held_.bodies + held_.traces + keyframes_.capacity() * sizeof(Keyframe)
+    return held_.bodies + held_.traces + recentBytes() + keyframes_.capacity() * sizeof(Keyframe)
         + changes_.capacity() * sizeof(changes_[0]) + ticks_->bytes();
 }
 
 void Timeline::setBudget(std::size_t bytes)
 {
     limits.budgetBytes = bytes;
+    recent_.clear();
     keepWithinBudget();
 }
 
@@ -172,11 +177,43 @@ void Timeline::recount(std::size_t index)
     held_ += keyframe.bytes;
 }
 
-const Timeline::Keyframe& Timeline::keyframeAtOrBefore(long long moment) const
+Timeline::Keyframe Timeline::nearestAtOrBefore(long long moment) const
 {
-    auto after = std::upper_bound(keyframes_.begin(), keyframes_.end(), moment,
-                                  [](long long m, const Keyframe& keyframe) { return m < keyframe.moment; });
-    return *(after - 1);
+    const auto atOrBefore = [moment](const std::vector<Keyframe>& frames) {
+        auto after = std::upper_bound(frames.begin(), frames.end(), moment,
+                                      [](long long m, const Keyframe& frame) { return m < frame.moment; });
+        return after == frames.begin() ? frames.end() : after - 1;
+    };
+    const auto keyframe = atOrBefore(keyframes_);
+    const auto near = atOrBefore(recent_);
+    return near != recent_.end() && near->moment > keyframe->moment ? *near : *keyframe;
+}
+
+void Timeline::keepRecent(long long moment, const WorldState* previous, long long around)
+{
+    Keyframe frame{moment, recorder.capture(), ClockInputs::of(world), {}};
+    frame.bytes = bytesBeyond(*frame.state, previous);
+    auto at = std::lower_bound(recent_.begin(), recent_.end(), moment,
+                               [](const Keyframe& f, long long m) { return f.moment < m; });
+    if (at != recent_.end() && at->moment == moment)
+        *at = std::move(frame);
+    else
+        recent_.insert(at, std::move(frame));
+    // Those farthest from where the user is go first.
+    while (recent_.size() > kRecentMoments) {
+        auto farthest = std::max_element(recent_.begin(), recent_.end(), [around](const Keyframe& a, const Keyframe& b) {
+            return std::llabs(a.moment - around) < std::llabs(b.moment - around);
+        });
+        recent_.erase(farthest);
+    }
+}
+
+std::size_t Timeline::recentBytes() const
+{
+    std::size_t bytes = recent_.capacity() * sizeof(Keyframe);
+    for (const Keyframe& frame : recent_)
+        bytes += frame.bytes.bodies + frame.bytes.traces;
+    return bytes;
 }
 
 bool Timeline::goTo(long long moment)
@@ -188,7 +225,7 @@ bool Timeline::goTo(long long moment)
         return true;
     const ClockInputs now = ClockInputs::of(world);
     const bool keepChoices = !now.sameChoices(inputsHere_);
-    const Keyframe& from = keyframeAtOrBefore(moment);
+    const Keyframe from = nearestAtOrBefore(moment);
     if (moment_ < moment && from.moment <= moment_) {
         // Onwards from here costs less than from the keyframe.
         inputsHere_.applyTo(world);
@@ -218,6 +255,11 @@ void Timeline::replay(long long from, long long to)
     auto change = std::lower_bound(changes_.begin(), changes_.end(), from,
                                    [](const auto& c, long long m) { return c.first < m; });
     replayed_ = to - from;
+    // Moments on the way are kept for a while: stepping back from `to` then
+    // replays a short stretch rather than the whole way from the keyframe.
+    const long long stride = std::max((to - from) / static_cast<long long>(kRecentMoments), 1LL);
+    std::shared_ptr<const WorldState> previous = recorder.last();
+    long long kept = from;
     long long m = from;
     while (m < to) {
         if (change != changes_.end() && change->first == m) {
@@ -234,6 +276,11 @@ void Timeline::replay(long long from, long long to)
                 world.update();
         }
         m = stop;
+        if (m < to && m - kept >= stride && to - from > 1) {
+            keepRecent(m, previous.get(), to);
+            previous = recorder.last();
+            kept = m;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // what recording adds to a tick of the clock.
 //
 //   bench_timeline [bring-back|figure-eight|recording]   (all three when none)
+//   bench_timeline ticks BODIES TICKS plain|recorded
 //
 // bring-back:   a 10,000-update run of the 1000-body example (08), then 20
 //               moments chosen at random brought back: processor time of each,
@@ -12,6 +13,9 @@
 //               ticked by clockTick and one through the timeline, alternately,
 //               so both see the same machine: each one's processor time per
 //               tick, and what recording adds in percent.
+// ticks:        only one of the two, for counting instructions, which a busy
+//               machine does not disturb:
+//   valgrind --tool=callgrind --callgrind-out-file=/dev/null bench_timeline ticks 10 5000 plain
 #include "Camera.h"
 #include "Clock.h"
 #include "OrbitingWorld.h"
@@ -21,6 +25,7 @@
 #include "WorldText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -66,9 +71,9 @@ void record(World& world, Timeline& timeline, long long updates)
 
 void printHeld(const Timeline& timeline)
 {
-    std::printf("  held %.1f MB of a %.0f MB budget in %zu keyframes, %lld updates apart\n",
+    std::printf("  held %.1f MB of a %.0f MB budget in %zu keyframes, %lld updates apart on average\n",
                 megabytes(timeline.heldBytes()), megabytes(timeline.budget()), timeline.keyframes(),
-                timeline.spacing());
+                (timeline.last() - timeline.first()) / static_cast<long long>(timeline.keyframes()));
 }
 
 bool bringBack()
@@ -123,17 +128,21 @@ bool figureEight()
     return true;
 }
 
+void fillBenchWorld(World& world, int bodies, bool traces)
+{
+    orbitingworld::fillOrbitingWorld(world, bodies);
+    // The traces would otherwise grow without bound over a long run.
+    world.maxTraceSegments = 100000;
+    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next)
+        bodyOf(node)->drawTrace = traces;
+}
+
 void recordingAt(int bodies, int ticks, bool traces)
 {
     World plain;
     World recorded;
-    for (World* world : {&plain, &recorded}) {
-        orbitingworld::fillOrbitingWorld(*world, bodies);
-        // The traces would otherwise grow without bound over a long run.
-        world->maxTraceSegments = 100000;
-        for (ListNode* node = world->bodies->getHead(); node != nullptr; node = node->next)
-            bodyOf(node)->drawTrace = traces;
-    }
+    fillBenchWorld(plain, bodies, traces);
+    fillBenchWorld(recorded, bodies, traces);
     WorldRecorder recorder(recorded);
     Timeline timeline(recorded, recorder);
     timeline.begin();
@@ -153,11 +162,28 @@ void recordingAt(int bodies, int ticks, bool traces)
     printHeld(timeline);
 }
 
+void ticksOnly(int bodies, int ticks, bool recorded)
+{
+    World world;
+    fillBenchWorld(world, bodies, true);
+    WorldRecorder recorder(world);
+    Timeline timeline(world, recorder);
+    if (recorded)
+        timeline.begin();
+    for (int i = 0; i < ticks; ++i)
+        timeline.tick(1.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const char* only = argc > 1 ? argv[1] : "";
+    if (std::strcmp(only, "ticks") == 0 && argc == 5) {
+        // Without begin() the timeline's tick is only clockTick.
+        ticksOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::strcmp(argv[4], "recorded") == 0);
+        return 0;
+    }
     const auto wanted = [&](const char* name) { return !*only || std::strcmp(only, name) == 0; };
     bool ok = true;
     if (wanted("recording")) {

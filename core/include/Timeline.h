@@ -83,7 +83,8 @@ public:
     bool stepForward();
 
     /// Bytes the keyframes, the logs and what the keyframes' states do not
-    /// share with each other hold.
+    /// share with each other hold; while the clock stands, also a few moments
+    /// a bring-back passed on its way, which make stepping back from there cheap.
     std::size_t heldBytes() const;
     std::size_t budget() const { return limits.budgetBytes; }
     /// A smaller budget takes effect at once.
@@ -112,7 +113,9 @@ private:
     void dropOldest();
     void remove(std::size_t index);
     void recount(std::size_t index);
-    const Keyframe& keyframeAtOrBefore(long long moment) const;
+    Keyframe nearestAtOrBefore(long long moment) const;
+    void keepRecent(long long moment, const WorldState* previous, long long around);
+    std::size_t recentBytes() const;
     void replay(long long from, long long to);
 
     World& world;
@@ -126,6 +129,9 @@ private:
     /// there for the next tick: what a replay reaching moment_ sets.
     ClockInputs inputsHere_;
     std::vector<Keyframe> keyframes_;
+    /// Moments a bring-back passed on its way, kept while the clock stands.
+    std::vector<Keyframe> recent_;
+    static constexpr std::size_t kRecentMoments = 16;
     /// Inputs changed between ticks: at a moment, what the next tick started with.
     std::vector<std::pair<long long, ClockInputs>> changes_;
     std::unique_ptr<TickLog> ticks_;

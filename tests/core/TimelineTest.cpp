@@ -400,6 +400,16 @@ TEST(TimelineTest, KeyframesThinOutWithinTheBudgetAndEveryMomentStillComesBack)
         // Brought back from the keyframe before it, never from further.
         EXPECT_LE(run.timeline.replayedUpdates(), 2 * run.timeline.spacing());
     }
+
+    // Stepping back from a moment replays a short stretch, not the way from
+    // the keyframe again.
+    run.expectMomentComesBack(2990);
+    const long long longest = run.timeline.replayedUpdates();
+    for (long long moment = 2989; moment > 2980; --moment) {
+        ASSERT_TRUE(run.timeline.stepBack());
+        expectSeen(run.world, run.straightRun[static_cast<std::size_t>(moment)]);
+        EXPECT_LE(run.timeline.replayedUpdates(), longest / 8) << moment;
+    }
 }
 
 TEST(TimelineTest, WhenTraceLinesFillTheBudgetTheOldestMomentsGo)
