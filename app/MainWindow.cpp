@@ -3,14 +3,14 @@
 #include "GLWidget.h"
 #include "Settings.h"
 #include "World.h"
-#include "WorldState.h"
+#include "WorldDocument.h"
 
 #include <QTimer>
 
 MainWindow::MainWindow()
+    : document(new WorldDocument(this)), world(&document->world()), modified(document->modifiedFlag()),
+      snapshots(document->snapshots())
 {
-    world = new World();
-
     glWidget = new GLWidget(this);
     glWidget->setParentWindow(this);
     setCentralWidget(glWidget);
@@ -28,6 +28,8 @@ MainWindow::MainWindow()
     connect(simTimer, &QTimer::timeout, this, &MainWindow::s_updateworld);
     controlsTimer = new QTimer(this);
     connect(controlsTimer, &QTimer::timeout, this, &MainWindow::s_updatecontrols);
+
+    listSnapshots();
 
     setWindowTitle("Orbitelle Duzezuziz");
 
@@ -50,13 +52,14 @@ bool MainWindow::clockRunning() const
 
 MainWindow::~MainWindow()
 {
-    // QWidget's destructor would hide the window after `world` is gone, and a
-    // panel field losing the focus then finishes its edit into a slot of this
-    // half-destroyed window. So no slot of ours runs from here on, and the
-    // window is hidden while everything the hiding may touch still lives.
+    // QWidget's destructor would hide the window after the document is gone,
+    // and a panel field losing the focus then finishes its edit into a slot of
+    // this half-destroyed window. So no slot of ours runs from here on, and
+    // the window is hidden while everything the hiding may touch still lives.
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
     hide();
-    delete world;
     world = nullptr;
+    delete document;
+    document = nullptr;
 }

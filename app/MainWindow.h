@@ -1,8 +1,6 @@
 #pragma once
 
 #include "ClockStatus.h"
-#include "ConservationSeries.h"
-#include "WorldEdit.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -39,16 +37,15 @@ class QSlider;
 class QSpinBox;
 class QTextStream;
 class QTimer;
-class QUndoStack;
-class WorldRecorder;
-struct WorldState;
+class WorldDocument;
 
 /// The status bar's words when time nearly stands still: the closest pair,
 /// how far apart, and what an update advances; long names elided for `metrics`.
 QString stalledClockText(const World& world, const QFontMetrics& metrics);
 
-/// The one top-level window: owns the World and the scene view, builds the
-/// menus and the three docks of the control panel; its slots are the commands.
+/// The one top-level window: owns the document with its World and the scene
+/// view, builds the menus and the three docks of the control panel; its slots
+/// are the commands, which read their widget, call the document and refresh.
 /// The view sees it only as its SceneWindow.
 class MainWindow : public QMainWindow, public SceneWindow {
     Q_OBJECT
@@ -57,11 +54,17 @@ public:
     MainWindow();
     ~MainWindow() override;
 
+    /// The world, its history, runs, series, snapshots and files
+    /// (document/WorldDocument.h); made first, deleted last.
+    WorldDocument* document = nullptr;
+    /// The document's world: the same object for the window's life.
     World* world = nullptr;
+    /// True while the simulation timers run.
     bool running = false;
     bool fullScreen = false;
     GLWidget* glWidget = nullptr;
-    bool modified = false;
+    /// The document's flag, under the window's name.
+    bool& modified;
     QTimer* simTimer = nullptr;
     QTimer* controlsTimer = nullptr;
     QComboBox* bodyCombo = nullptr;
@@ -92,7 +95,8 @@ public:
     QLineEdit* energyEdit = nullptr;
     QPushButton* startStopButton = nullptr;
     QComboBox* storeCombo = nullptr;
-    QMap<QString, QString> snapshots;
+    /// The document's snapshots, under the window's name.
+    const QMap<QString, QString>& snapshots;
     QPushButton* storeButton = nullptr;
     QPushButton* restoreButton = nullptr;
     QMenu* fileMenu = nullptr;
@@ -150,8 +154,6 @@ public:
     QLabel* stallLabel = nullptr;
     /// Measures the rates twice a second while the clock runs.
     QTimer* statusTimer = nullptr;
-    /// World::update() calls made by the clock since the window was made.
-    long long updatesMade = 0;
     /// Shows or hides the future paths: the view, the entry, the check box and
     /// the settings follow.
     void showFuturePaths(bool shown);
@@ -161,17 +163,11 @@ public:
 
     // --- conservation graph (MainWindowGraphs.cpp) ---
 
-    /// The measurements the Graphs dock plots, one sample per tick of the clock.
-    ConservationSeries graphSeries;
     QDockWidget* graphsDock = nullptr;
     ConservationGraph* graphWidget = nullptr;
     /// The graph's context menu: its data as CSV, its picture as PNG.
     QAction* saveGraphDataAction = nullptr;
     QAction* saveGraphPictureAction = nullptr;
-    /// Starts the graph afresh: New, Open and Restore call it, and so does
-    /// whatever puts the world back to how it was before a run. The next tick
-    /// of the clock takes the world as it then is for the start (E0, P0).
-    void restartGraphs();
     /// Writes the graph's table to `path` (complete before it replaces a
     /// file there); a failure gets a warning naming the file and the reason,
     /// and false.
@@ -198,15 +194,6 @@ public:
     QMenu* editMenu = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
-    /// Every edit of the world since the last New or Open, a run being one
-    /// step; bounded as MainWindowEdit.cpp says.
-    QUndoStack* undoStack = nullptr;
-    /// Most trace pieces the history's steps keep besides the world's own
-    /// (about 190 MB); beyond it the oldest steps let go of theirs.
-    std::size_t historyTracePieces = 3000000;
-    /// Bytes the history keeps: its states and the world's present one, each
-    /// shared body and trace piece counted once.
-    std::size_t historyBytes() const;
 
     // --- world data file (MainWindowDataFile.cpp) ---
 
@@ -330,35 +317,16 @@ protected:
     virtual QString chooseGraphFileName(const QString& title, const QString& filter, const QString& suffix);
 
 private:
-    // Undo and redo (MainWindowEdit.cpp). An edit is recorded between
-    // beginEdit, which returns the selection, and endEdit, which pushes a step
-    // when the world changed; one inside another is part of the outer one.
+    // The Edit menu (MainWindowEdit.cpp); the history is the document's.
     void createEditMenu();
     void watchSliderPresses();
     void enableEditActions();
-    /// Forgets the history: the world as it is now is where it starts.
-    void startHistory();
-    int beginEdit();
-    void endEdit(int selectionBefore, const QString& text, bool marksModified, const QString& mergeKey = QString());
-    /// Ends the edit that created the selected body (New, or placing it).
-    void endCreateEdit(int selectionBefore);
-    /// After a refresh's own change to the world, outside any edit.
-    void settleRefreshEdit();
-    void beginRun();
-    void endRun();
-    WorldEdit::PutBack putBackFunction();
-    void pushEdit(WorldEdit* edit);
-    std::vector<const WorldState*> historyStates() const;
-    QString selectedBodyName() const;
-    std::unique_ptr<WorldRecorder> recorder;
-    WorldEdit::Side runStart;
-    int editDepth = 0;
     int refreshDepth = 0;
     /// Counts the presses on the panel's sliders: the moves of one press are one step.
     int sliderPresses = 0;
+    /// The snapshot list follows the document's snapshots.
+    void listSnapshots();
 
-    /// After a read: the speed the slider would show, truncated as it does.
-    void keepSpeedOnTheSlider();
     /// Asks for a file name and saves; true only when the world was written.
     bool saveWithDialog();
     /// True when the document may be replaced or closed: nothing unsaved, or
@@ -384,9 +352,8 @@ private:
     QStringList shownRecentFiles() const;
     void createDocks();
     void createGraphsDock();
-    /// After a tick of `updates` updates: one sample, and a repaint when the
-    /// dock shows and the last one is old enough.
-    void recordGraphs(int updates);
+    /// After a tick: a repaint when the dock shows and the last one is old enough.
+    void repaintGraphsAfterTick();
     QElapsedTimer graphPaintClock;
     // The future paths' menu entry, and the choice kept in the settings shown
     // in the view, the entry and the View dock's rows (MainWindowFuturePaths.cpp).

@@ -1,12 +1,11 @@
 #include "MainWindow.h"
 
 #include "Camera.h"
-#include "CircularOrbit.h"
 #include "ConservationGraph.h"
-#include "Clock.h"
 #include "MouseAndKeys.h"
 #include "Version.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,8 +27,8 @@ double MainWindow::panAmount() const
 
 void MainWindow::s_start()
 {
-    if (!running)
-        beginRun();
+    // A run is one step of the Edit menu, from here to Stop.
+    document->startRun();
     simTimer->start(33);
     controlsTimer->start(100);
     running = true;
@@ -39,22 +38,19 @@ void MainWindow::s_start()
 
 void MainWindow::s_stop()
 {
-    const bool wasRunning = running;
     simTimer->stop();
     controlsTimer->stop();
     running = false;
     stopClockStatus();
     // The last ticks since the graph's last repaint.
     graphWidget->update();
-    // The whole run is one step of the Edit menu.
-    if (wasRunning)
-        endRun();
+    document->stopRun();
     s_updatecontrols();
 }
 
 void MainWindow::s_startstop()
 {
-    modified = true;
+    document->setModified(true);
     if (running)
         s_stop();
     else
@@ -64,57 +60,38 @@ void MainWindow::s_startstop()
 
 void MainWindow::s_updateworld()
 {
-    // The graph's start is the world as the clock first finds it; one pass
-    // over the pairs per start, none per tick.
-    if (!graphSeries.started())
-        graphSeries.start(*world, world->getEnergy());
-    const int updates = clockTick(*world, world->simSpeed);
-    updatesMade += updates;
-    recordGraphs(updates);
-    modified = true;
+    document->tick();
+    repaintGraphsAfterTick();
 }
 
 void MainWindow::s_newbody()
 {
-    const int selection = beginEdit();
-    modified = true;
-    world->selectedId = world->createBody()->id;
+    document->createBody();
     s_updatecontrols();
-    endCreateEdit(selection);
+}
+
+void MainWindow::s_placednewbody()
+{
+    document->placedNewBody();
 }
 
 void MainWindow::s_deletebody()
 {
-    const int selection = beginEdit();
-    const QString name = selectedBodyName();
-    modified = true;
-    Body* body = world->getBody(world->selectedId);
-    world->selectedId = 0;
-    if (body) {
-        body->alive = false;
-        world->deleteBodies();
-    }
+    document->deleteSelectedBody();
     s_updatecontrols();
-    endEdit(selection, tr("Delete %1").arg(name), true);
 }
 
 void MainWindow::s_circularorbit()
 {
-    const int selection = beginEdit();
-    Body* body = world->getBody(world->selectedId);
-    if (body && !running && putOnCircularOrbit(*world, *body))
-        modified = true;
+    if (!running)
+        document->circularOrbitOfSelected();
     s_updatecontrols();
-    endEdit(selection, tr("Circular orbit of %1").arg(selectedBodyName()), true);
 }
 
 void MainWindow::s_draggedvelocity()
 {
-    // The drag changed the body as it went; its start is the last step's end.
-    const int selection = beginEdit();
-    modified = true;
+    document->draggedVelocity();
     s_updatecontrols();
-    endEdit(selection, tr("Velocity of %1").arg(selectedBodyName()), true);
 }
 
 void MainWindow::s_zoomin()
@@ -180,10 +157,7 @@ void MainWindow::s_fullscreen()
 
 void MainWindow::s_cleartraces()
 {
-    const int selection = beginEdit();
-    delete world->traces;
-    world->traces = new LinkedList();
-    endEdit(selection, tr("Clear trace lines"), false);
+    document->clearTraces();
 }
 
 void MainWindow::about()

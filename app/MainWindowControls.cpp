@@ -6,6 +6,7 @@
 #include "PanelRows.h"
 #include "Settings.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -155,35 +156,33 @@ void MainWindow::applyPanelEdit(const panel::Row& row)
     // field, or because a refresh disabled it) edits nothing.
     if (const auto* field = qobject_cast<const PanelField*>(widget); field && !field->finishedByUser())
         return;
+    Body* body = row.of == panel::Of::SelectedBody ? world->getBody(world->selectedId) : nullptr;
+    const auto change = [&] {
+        if (row.marksModified)
+            document->setModified(true);
+        if (row.set && (row.of == panel::Of::World || body)) {
+            const QVariant value = std::visit([&](auto member) { return Entered{row}(this->*member); },
+                                              row.parts.front().member);
+            if (value.isValid())
+                row.set(*world, body, value);
+        }
+        if (row.refreshes)
+            s_updatecontrols();
+    };
     // A slider that a refresh moves reports at once; what it writes is part
     // of the edit that refreshed, or of no edit at all.
-    const bool fromRefresh = refreshDepth > 0;
-    const int selection = beginEdit();
-    Body* body = row.of == panel::Of::SelectedBody ? world->getBody(world->selectedId) : nullptr;
+    if (refreshDepth > 0) {
+        change();
+        document->settle();
+        return;
+    }
     const QString text = body ? tr("%1 of %2").arg(row.label, QString::fromUtf8(body->name)) : row.label;
     // The moves of one drag of a slider are one step.
     const auto* slider = qobject_cast<const QSlider*>(widget);
     const QString mergeKey = slider && slider->isSliderDown()
         ? QStringLiteral("%1 %2 %3").arg(text).arg(world->selectedId).arg(sliderPresses)
         : QString();
-
-    if (row.marksModified)
-        modified = true;
-    if (row.set && (row.of == panel::Of::World || body)) {
-        const QVariant value = std::visit([&](auto member) { return Entered{row}(this->*member); },
-                                          row.parts.front().member);
-        if (value.isValid())
-            row.set(*world, body, value);
-    }
-    if (row.refreshes)
-        s_updatecontrols();
-
-    if (fromRefresh) {
-        --editDepth;
-        settleRefreshEdit();
-    } else {
-        endEdit(selection, text, row.marksModified, mergeKey);
-    }
+    document->edit(text, row.marksModified, change, mergeKey);
 }
 
 void MainWindow::watchSliderPresses()

@@ -6,7 +6,6 @@
 #include "World.h"
 #include "WorldText.h"
 
-#include <QSlider>
 #include <QTextStream>
 
 #include <cstring>
@@ -22,11 +21,6 @@ void MainWindow::readTextStream(QTextStream* stream)
 {
     while (!stream->atEnd())
         parseLine(stream->readLine().toStdString().c_str());
-    keepSpeedOnTheSlider();
-}
-
-void MainWindow::keepSpeedOnTheSlider()
-{
     world->simSpeed = speedWithinRange(world->simSpeed);
 }
 

@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "TextFile.h"
 #include "World.h"
+#include "WorldDocument.h"
 #include "WorldFiles.h"
 #include "WorldText.h"
 
@@ -57,14 +57,11 @@ void MainWindow::openRecent(const QString& path)
 
 void MainWindow::s_new()
 {
-    snapshots.clear();
-    storeCombo->clear();
-    s_clear();
+    document->newDocument();
     s_stop();
-    restartGraphs();
     s_updatecontrols();
-    modified = false;
-    startHistory();
+    // Colour sliders that the refresh moved to the empty world marked it.
+    document->setModified(false);
 }
 
 void MainWindow::s_open()
@@ -81,9 +78,7 @@ void MainWindow::s_save()
 
 void MainWindow::s_clear()
 {
-    // The same World object stays: the view reaches it through this window.
-    world->cleanup();
-    world->setDefaults();
+    document->clearWorld();
     s_updatecontrols();
 }
 
@@ -94,27 +89,17 @@ void MainWindow::s_quit()
 
 bool MainWindow::openWorldFile(const QString& path)
 {
-    // Read whole and checked before anything is reset, so a file that fails
-    // leaves the document as it was.
-    QByteArray content;
+    // A file that fails leaves the document as it was, a running clock too.
+    WorldTextReport report;
     QString message;
-    if (!readWorldFileText(path, &content, &message)) {
+    if (!document->open(path, &report, &message)) {
         warn(tr("Open Datafile"), message);
         return false;
     }
-    s_new();
-    // The bytes as the runner reads them, so both load the same world.
-    WorldTextReport report;
-    readWorldText(*world, std::string_view(content.constData(), static_cast<std::size_t>(content.size())), &report);
-    content.clear();
-    keepSpeedOnTheSlider();
-    // Restore goes back to the world as opened.
-    s_store();
     s_stop();
-    restartGraphs();
     s_updatecontrols();
-    modified = false;
-    startHistory();
+    // Colour sliders that the refresh moved to the world read marked it.
+    document->setModified(false);
     if (!path.startsWith(QLatin1Char(':')))
         rememberRecentFile(path);
     // Told once the world is there, so the user can look at it while reading.
@@ -127,7 +112,7 @@ bool MainWindow::openWorldFile(const QString& path)
 bool MainWindow::saveWorldFile(const QString& path)
 {
     QString error;
-    if (!writeTextFile(path, [this](QTextStream& stream) { writeTextStream(&stream); }, &error)) {
+    if (!document->save(path, &error)) {
         warn(tr("Save Datafile"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "ConservationGraph.h"
 #include "TextFile.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +33,8 @@ const QSize kLeastPictureSize(800, 600);
 
 void MainWindow::createGraphsDock()
 {
-    graphWidget = new ConservationGraph(&graphSeries);
+    graphWidget = new ConservationGraph(&document->series());
+    connect(document, &WorldDocument::seriesRestarted, graphWidget, qOverload<>(&QWidget::update));
     saveGraphDataAction = new QAction(tr("Save Data as CSV..."), this);
     saveGraphPictureAction = new QAction(tr("Save Picture as PNG..."), this);
     connect(saveGraphDataAction, &QAction::triggered, this, &MainWindow::s_savegraphdata);
@@ -67,15 +69,8 @@ void MainWindow::createGraphsDock()
     });
 }
 
-void MainWindow::restartGraphs()
+void MainWindow::repaintGraphsAfterTick()
 {
-    graphSeries.clear();
-    graphWidget->update();
-}
-
-void MainWindow::recordGraphs(int updates)
-{
-    graphSeries.record(*world, updates);
     if (!graphsDock->isVisible())
         return;
     if (!graphPaintClock.isValid() || graphPaintClock.elapsed() >= kGraphRepaintMs) {
@@ -86,7 +81,7 @@ void MainWindow::recordGraphs(int updates)
 
 bool MainWindow::saveGraphData(const QString& path)
 {
-    const std::string text = graphSeries.csvText();
+    const std::string text = document->series().csvText();
     QString error;
     const bool written = writeTextFile(
         path, [&text](QTextStream& stream) { stream << QString::fromStdString(text); }, &error);

@@ -6,6 +6,7 @@
 #include "GLWidget.h"
 #include "PanelNumber.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -63,7 +64,7 @@ void MainWindow::createStatusBar()
 
 void MainWindow::startClockStatus()
 {
-    clockStatus.start(statusClock.elapsed(), updatesMade, glWidget->frameRate.framesDrawn());
+    clockStatus.start(statusClock.elapsed(), document->updatesMade(), glWidget->frameRate.framesDrawn());
     statusTimer->start();
 }
 
@@ -79,7 +80,7 @@ void MainWindow::s_updatestatus()
 {
     if (!running)
         return;
-    clockStatus.look(statusClock.elapsed(), updatesMade, glWidget->frameRate.framesDrawn(), world->advancedTime,
+    clockStatus.look(statusClock.elapsed(), document->updatesMade(), glWidget->frameRate.framesDrawn(), world->advancedTime,
                      world->viewSize / 100);
     updatesRateLabel->setText(tr("%1 updates/s").arg(std::lround(clockStatus.updatesPerSecond())));
     framesRateLabel->setText(tr("%1 frames/s").arg(std::lround(clockStatus.framesPerSecond())));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIODevice>
 #include <QStringList>
 
 #include <string_view>
@@ -95,4 +96,15 @@ QString worldFileReportText(const QString& path, const WorldTextReport& report)
 QByteArray worldFileText(const World& world)
 {
     return QByteArray::fromStdString(worldText(world));
+}
+
+bool writeWorldFile(const QString& path, const World& world, QString* error)
+{
+    const QByteArray text = worldFileText(world);
+    return writeFileSafely(
+        path,
+        [&text](QIODevice& device) {
+            return device.write(text) == text.size() ? QString() : device.errorString();
+        },
+        error);
 }

@@ -24,3 +24,8 @@ QString worldFileReportText(const QString& path, const WorldTextReport& report);
 
 /// The world in the world file format, every number exact.
 QByteArray worldFileText(const World& world);
+
+/// Writes worldFileText of `world` to `path` through writeFileSafely: a file
+/// there is replaced only once the whole text is written. False with `error`
+/// set to the reason otherwise.
+bool writeWorldFile(const QString& path, const World& world, QString* error);

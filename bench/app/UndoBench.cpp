@@ -9,6 +9,7 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ double processorSeconds()
 void report(const char* after, MainWindow& window, long baseKiB)
 {
     std::printf("%s: %d bodies, %d steps kept, history %.1f MB, %d trace segments live, resident +%.1f MB\n",
-                after, window.world->bodies->getElements(), window.undoStack->count(), window.historyBytes() / 1e6,
+                after, window.world->bodies->getElements(), window.document->history()->count(), window.document->historyBytes() / 1e6,
                 window.world->traces->getElements(), (residentKiB() - baseKiB) / 1024.0);
 }
 
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     if (!window.openWorldFile(ORBITELLE_EXAMPLES_DIR "/08-colliding-clusters.txt"))
         return 1;
     const int bodies = window.world->bodies->getElements();
-    std::printf("%d bodies, undo limit %d\n", bodies, window.undoStack->undoLimit());
+    std::printf("%d bodies, undo limit %d\n", bodies, window.document->history()->undoLimit());
     const long baseKiB = residentKiB();
     report("opened", window, baseKiB);
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
 
     const double u0 = processorSeconds();
     int undone = 0;
-    while (window.undoStack->canUndo()) {
+    while (window.document->history()->canUndo()) {
         window.s_undo();
         ++undone;
     }

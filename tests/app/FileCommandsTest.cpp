@@ -76,7 +76,6 @@ private slots:
     void savingLeavesModifiedSoNewAsksAgain();
     void openingASavedFile();
     void savingWhileRunningWritesTheMomentAndRunsOn();
-    void fileOfOnlyGravity();
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
     void failedSaveWarnsAndKeepsTheOldFile_data();
@@ -283,15 +282,6 @@ void FileCommandsTest::savingWhileRunningWritesTheMomentAndRunsOn()
     QVERIFY(window->running);
     const double x = world()->getBody("Runner")->position.x;
     QTRY_VERIFY(world()->getBody("Runner")->position.x > x);
-}
-
-void FileCommandsTest::fileOfOnlyGravity()
-{
-    QVERIFY(writeFile(path("g5.txt"), "G 5"));
-    QVERIFY(window->openWorldFile(path("g5.txt")));
-    QCOMPARE(world()->gravityConstant, 5.0);
-    QCOMPARE(bodyCount(), 0);
-    QCOMPARE(world()->viewSize, 20.0);
 }
 
 void FileCommandsTest::unreadableFileChangesNothing_data()

@@ -1,5 +1,6 @@
-// The Graphs dock: what the clock records, when the graph starts afresh, its
-// table and picture saved from its context menu, and the curves on screen.
+// The Graphs dock: its table and picture saved from its context menu, its
+// repaints, and the curves on screen. What the series records and when it
+// starts afresh is the document's, tested without a window (tests/document).
 
 #include "AnsweredWindow.h"
 #include "ConservationGraph.h"
@@ -7,6 +8,7 @@
 #include "GLFormat.h"
 #include "WindowTest.h"
 #include "World.h"
+#include "WorldDocument.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,7 +90,7 @@ class GraphsTest : public WindowTest<GraphWindow> {
     Q_OBJECT
 
 private:
-    const ConservationSeries& series() const { return window->graphSeries; }
+    const ConservationSeries& series() const { return window->document->series(); }
 
     void tick(int times)
     {
@@ -117,65 +119,6 @@ private slots:
         QCOMPARE(window->graphWidget->contextMenuPolicy(), Qt::ActionsContextMenu);
         QCOMPARE(window->graphWidget->actions(),
             QList<QAction*>({window->saveGraphDataAction, window->saveGraphPictureAction}));
-    }
-
-    void recordsWhatTheClockComputedAtEveryTick()
-    {
-        world()->simSpeed = 3;
-        const double e0 = world()->getEnergy();
-        const Vector p0 = world()->getMomentum();
-        for (int sampled = 1; sampled <= 4; ++sampled) {
-            tick(25);
-            const Measurements& row = series().buckets().back().last;
-            const double energy = world()->getEnergy();
-            const Vector p = world()->getMomentum();
-            QCOMPARE(series().startRow().energy, e0);
-            QCOMPARE(row.update, 75LL * sampled);
-            QCOMPARE(row.time, world()->elapsedTime);
-            QCOMPARE(row.energy, energy);
-            QCOMPARE(series().value(GraphChannel::EnergyError, row), std::fabs(energy - e0) / std::fabs(e0));
-            QCOMPARE(series().value(GraphChannel::MomentumChange, row), std::hypot(p.x - p0.x, p.y - p0.y));
-            QCOMPARE(row.bodies, 3);
-        }
-        QCOMPARE(series().buckets().size(), std::size_t(100));
-    }
-
-    void startsAfreshAfterNewOpenAndRestore_data()
-    {
-        QTest::addColumn<std::function<void(GraphWindow&)>>("command");
-        QTest::newRow("New") << std::function<void(GraphWindow&)>([](GraphWindow& w) {
-            w.s_new();
-            fillBinary(*w.world);
-        });
-        QTest::newRow("Open") << std::function<void(GraphWindow&)>([this](GraphWindow& w) {
-            const QString path = dir.filePath("binary.orbitelle");
-            QVERIFY(w.saveWorldFile(path));
-            QVERIFY(w.openWorldFile(path));
-        });
-        QTest::newRow("Restore") << std::function<void(GraphWindow&)>([](GraphWindow& w) {
-            w.s_store();
-            w.s_updateworld();
-            w.s_restore();
-        });
-    }
-
-    void startsAfreshAfterNewOpenAndRestore()
-    {
-        QFETCH(std::function<void(GraphWindow&)>, command);
-        tick(20);
-        QVERIFY(series().started());
-        command(*window);
-        QVERIFY(!series().started());
-        QVERIFY(series().buckets().empty());
-        // Changed before the clock runs again: the start is the world the clock finds.
-        bodyOf(world()->bodies->getHead())->mass = 2;
-        const double e0 = world()->getEnergy();
-        const double t0 = world()->elapsedTime;
-        tick(5);
-        QCOMPARE(series().startRow().energy, e0);
-        QCOMPARE(series().startRow().time, t0);
-        QCOMPARE(series().startRow().update, 0LL);
-        QCOMPARE(series().buckets().size(), std::size_t(5));
     }
 
     void savesTheTableAndThePictureFromItsContextMenu()
@@ -251,7 +194,7 @@ private slots:
     {
         // Far more samples than pixels: the drawing thins them per column of
         // pixels, and must keep the one that stands out.
-        ConservationSeries& data = window->graphSeries;
+        ConservationSeries data;
         data.start(World(), -1.0);
         const int samples = 20000;
         const int spike = 12345;
@@ -266,7 +209,8 @@ private slots:
         }
         // Narrow, so that a column of pixels holds a dozen points.
         const QSize size(300, 300);
-        ConservationGraph* graph = window->graphWidget;
+        ConservationGraph graphOfData(&data);
+        ConservationGraph* graph = &graphOfData;
         const QImage image = graph->picture(size);
         const QRectF plot = graph->plotArea(int(GraphChannel::EnergyError), size);
         const QRect pixels = plot.toAlignedRect().adjusted(2, 2, -2, -2);
@@ -309,7 +253,7 @@ private slots:
     {
         QFETCH(double, start);
         QFETCH(double, spacing);
-        ConservationSeries& data = window->graphSeries;
+        ConservationSeries data;
         World from;
         from.elapsedTime = start;
         data.start(from, -1.0);
@@ -321,7 +265,7 @@ private slots:
             m.bodies = 3;
             data.record(m);
         }
-        const QImage image = window->graphWidget->picture(QSize(400, 300));
+        const QImage image = ConservationGraph(&data).picture(QSize(400, 300));
         QCOMPARE(image.size(), QSize(400, 300));
     }
 

@@ -1,5 +1,6 @@
-// Snapshots: the time labels, two stores within one second, restoring with an
-// empty list, and what a restore resets.
+// Snapshots in the window: the time labels in the list, two stores within one
+// second, restoring with an empty list, and a restore stopping the clock. What
+// a restore resets is the document's, tested without a window (tests/document).
 
 #include "AnsweredWindow.h"
 #include "GLFormat.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTime>
 #include <QtTest>
@@ -73,32 +75,20 @@ private slots:
         QVERIFY(window->modified);
     }
 
-    void restoreStopsAndResetsTimeTracesAndIds()
+    void restoreStopsTheClock()
     {
         Body* moon = world()->createBody("Moon");
         moon->velocity = Vector(1, 0, 0);
-        world()->createBody("Rock")->position = Vector(8, 0, 0);
-        world()->selectedId = moon->id;
         window->s_store();
         const std::string stored = worldText(*world());
-        for (int i = 0; i < 5; ++i)
-            world()->update();
-        QVERIFY(world()->traces->getElements() > 0);
-        QVERIFY(world()->elapsedTime > 0);
         window->s_start();
 
         // The slot itself does not look at the running state.
         window->s_restore();
         QVERIFY(!window->running);
-        QCOMPARE(world()->elapsedTime, 0.0);
-        QCOMPARE(world()->traces->getElements(), 0);
-        QCOMPARE(world()->selectedId, 0);
-        QCOMPARE(world()->getBody("Rock")->id, 101);
+        QVERIFY(!window->simTimer->isActive());
         QCOMPARE(worldText(*world()), stored);
-        // A snapshot restores any number of times.
-        world()->gravityConstant = 8;
-        window->s_restore();
-        QCOMPARE(worldText(*world()), stored);
+        QCOMPARE(window->startStopButton->text(), QString("Start"));
     }
 
     void choosingAnEntryRestoresNothing()

@@ -1,20 +1,23 @@
-// The Edit menu's Undo and Redo in the main window: every kind of edit taken
-// back and done again bit for bit, in a world just opened, after a run in
-// which two bodies merged and after a snapshot restore; runs as one step; the document's
-// modified flag and the save question after them; the menu's texts, keys and
-// enabled states; and the keys a focused field keeps for its own text. The
-// view is 800 x 400 widget pixels showing x from -10 to 10 and y from -5 to 5:
-// 40 pixels a unit, the origin at (400, 200).
+// The Edit menu's Undo and Redo in the main window: every way the window
+// edits the world (panel, menus, buttons, the view's mouse) is one step that
+// the menu names and takes back and does again bit for bit; a run is one step
+// while the menu waits; the moves of a slider's drag; the save question after
+// an undo; the menu's texts, keys and enabled states; and the keys a focused
+// field keeps for its own text. The history's own rules are tested against
+// the document alone (tests/document). The view is 800 x 400 widget pixels
+// showing x from -10 to 10 and y from -5 to 5: 40 pixels a unit, the origin
+// at (400, 200).
 
 #include "AnsweredWindow.h"
-#include "BodyBuilder.h"
 #include "ContextMenu.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "HistorySegment.h"
 #include "Settings.h"
+#include "SunMoonAndPebbles.h"
 #include "TestSupport.h"
 #include "World.h"
+#include "WorldDocument.h"
 #include "WorldText.h"
 
 #include <QAction>
@@ -84,7 +87,6 @@ private slots:
     void init();
     void cleanup();
 
-    void everyEditIsUndoneAndRedoneBitForBit_data();
     void everyEditIsUndoneAndRedoneBitForBit();
     void aRunIsOneStep();
     void theMovesOfOneSliderDragAreOneStep();
@@ -92,9 +94,7 @@ private slots:
     void aFieldLeftUnchangedEditsNothing();
     void modifiedAndTheSaveQuestionAfterUndoAndRedo();
     void theEditMenu();
-    void newAndOpenForgetTheHistory();
     void focusedFieldKeepsCtrlZ();
-    void theHistoryIsBounded();
 
 private:
     World* world() { return window->world; }
@@ -107,6 +107,7 @@ private:
     void run(int ticks);
     void undo() { window->undoAction->trigger(); }
     void redo() { window->redoAction->trigger(); }
+    int steps() const { return window->document->history()->count(); }
 
     QTemporaryDir dir;
     std::unique_ptr<AnsweredWindow> window;
@@ -134,19 +135,8 @@ void UndoRedoTest::cleanup()
 
 void UndoRedoTest::openFixture()
 {
-    World fixture;
-    fixture.viewSize = 10;
-    Body* sun = addBody(fixture, Vector(), Vector(), 100.0, 1.0);
-    fixture.setName(sun, "Sun");
-    sun->colorG = 0.3f;
-    Body* moon = addBody(fixture, Vector(5, 0, 0), Vector(0, 4.4, 0), 1.0, 0.3);
-    fixture.setName(moon, "Moon");
-    Body* rock = addBody(fixture, Vector(-6, 3, 0), Vector(0.5, 1, 0), 0.01, 0.2);
-    fixture.setName(rock, "Rock");
-    Body* stone = addBody(fixture, Vector(-6, 4, 0), Vector(0.5, -1, 0), 0.01, 0.2);
-    fixture.setName(stone, "Stone");
     const QString path = dir.filePath("fixture.orbitelle");
-    QVERIFY(writeFile(path, QByteArray::fromStdString(worldText(fixture))));
+    QVERIFY(writeFile(path, QByteArray::fromStdString(sunMoonAndPebblesText())));
     QVERIFY(window->openWorldFile(path));
     QCOMPARE(world()->bodies->getElements(), 4);
     view()->repaint();
@@ -168,18 +158,8 @@ void UndoRedoTest::run(int ticks)
     window->stopAction->trigger();
 }
 
-void UndoRedoTest::everyEditIsUndoneAndRedoneBitForBit_data()
-{
-    QTest::addColumn<QString>("context");
-    QTest::newRow("just opened") << "opened";
-    QTest::newRow("after a run with a merge") << "merged";
-    QTest::newRow("after a snapshot restore") << "restored";
-}
-
 void UndoRedoTest::everyEditIsUndoneAndRedoneBitForBit()
 {
-    QFETCH(QString, context);
-
     struct Kind {
         const char* name;
         /// The step's text in the Edit menu's Undo entry.
@@ -237,20 +217,9 @@ void UndoRedoTest::everyEditIsUndoneAndRedoneBitForBit()
     for (const Kind& kind : kinds) {
         // Each kind from the same start.
         openFixture();
-        if (context == "merged") {
-            run(30);
-            QCOMPARE(world()->bodies->getElements(), 3);
-            QVERIFY(world()->traces->getElements() > 0);
-        } else if (context == "restored") {
-            typeInto(window->gravityEdit, "1.5");
-            run(3);
-            window->restoreAction->trigger();
-            QCOMPARE(world()->gravityConstant, 1.0);
-            QCOMPARE(world()->elapsedTime, 0.0);
-        }
         if (kind.prepare)
             kind.prepare();
-        const int steps = window->undoStack->count();
+        const int stepsBefore = steps();
         window->modified = false;
         // What the world is once its panel shows the body the edit selects.
         const auto selectFor = [&](const Kind& k) {
@@ -264,15 +233,15 @@ void UndoRedoTest::everyEditIsUndoneAndRedoneBitForBit()
         const Seen before(*world());
         kind.edit();
         const Seen after(*world());
-        const QString where = QStringLiteral("%1 (%2)").arg(kind.name, context);
+        const QString where = kind.name;
         QVERIFY2(!(after == before), qPrintable(where + ": the edit changed nothing"));
-        QVERIFY2(window->undoStack->count() == steps + 1, qPrintable(where + ": not one step"));
+        QVERIFY2(steps() == stepsBefore + 1, qPrintable(where + ": not one step"));
         QVERIFY2(window->undoAction->text().startsWith(kind.undoText),
                  qPrintable(where + ": " + window->undoAction->text()));
 
         undo();
         QVERIFY2(Seen(*world()) == before, qPrintable(where + " undone: " + differenceOf(Seen(*world()), before)));
-        QVERIFY2(window->redoAction->text() == "&Redo" + window->undoStack->redoText().prepend(' '),
+        QVERIFY2(window->redoAction->text() == "&Redo" + window->document->history()->redoText().prepend(' '),
                  qPrintable(where));
         redo();
         QVERIFY2(Seen(*world()) == after, qPrintable(where + " redone: " + differenceOf(Seen(*world()), after)));
@@ -288,7 +257,6 @@ void UndoRedoTest::aRunIsOneStep()
 
     window->startAction->trigger();
     window->s_updateworld();
-    QVERIFY(window->graphSeries.started());
     QVERIFY(!window->undoAction->isEnabled());
     QVERIFY(!window->redoAction->isEnabled());
     for (int i = 0; i < 30; ++i)
@@ -300,38 +268,22 @@ void UndoRedoTest::aRunIsOneStep()
     window->s_updateworld();
     window->undoAction->trigger();
     window->s_undo();
-    QCOMPARE(window->undoStack->count(), 0);
+    QCOMPARE(steps(), 0);
     window->stopAction->trigger();
 
-    QCOMPARE(window->undoStack->count(), 1);
+    QCOMPARE(steps(), 1);
     QCOMPARE(window->undoAction->text(), QString("&Undo Run"));
+    QVERIFY(window->undoAction->isEnabled());
     QCOMPARE(world()->bodies->getElements(), 3);
     const Seen atStop(*world());
-    world()->viewX = 2.5; // the camera, not the world
 
     undo();
-    QCOMPARE(world()->viewX, 2.5);
-    world()->viewX = 0;
     QCOMPARE(differenceOf(Seen(*world()), atStart), QString());
-    QCOMPARE(world()->traces->getElements(), 0);
-    QCOMPARE(world()->simSpeed, 1.0);
     QCOMPARE(window->speedSlider->value(), 1);
     QCOMPARE(window->elapsedTimeEdit->text(), QString("0"));
-    QCOMPARE(world()->selectedId, world()->getBody("Moon")->id);
-    // The graph starts again from the world before the run.
-    QVERIFY(!window->graphSeries.started());
-
+    QCOMPARE(window->bodyCombo->currentText(), QString("Moon"));
     redo();
-    world()->viewX = 0;
     QCOMPARE(differenceOf(Seen(*world()), atStop), QString());
-
-    // A run that changed nothing is no step.
-    world()->simSpeed = 0;
-    window->s_updatecontrols();
-    const int steps = window->undoStack->count();
-    window->startAction->trigger();
-    window->stopAction->trigger();
-    QCOMPARE(window->undoStack->count(), steps);
 }
 
 void UndoRedoTest::theMovesOfOneSliderDragAreOneStep()
@@ -343,7 +295,7 @@ void UndoRedoTest::theMovesOfOneSliderDragAreOneStep()
     for (int value : {100, 140, 180, 230})
         slider->setValue(value);
     slider->setSliderDown(false);
-    QCOMPARE(window->undoStack->count(), 1);
+    QCOMPARE(steps(), 1);
     QCOMPARE(world()->getBody("Sun")->colorG, float(230 / 255.0));
 
     // A second drag is a second step; one that ends where it began none.
@@ -354,13 +306,13 @@ void UndoRedoTest::theMovesOfOneSliderDragAreOneStep()
     slider->setValue(90);
     slider->setValue(20);
     slider->setSliderDown(false);
-    QCOMPARE(window->undoStack->count(), 2);
+    QCOMPARE(steps(), 2);
 
     // Keys move a slider a step at a time, each one step.
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
     QTest::keyClick(slider, Qt::Key_Right);
-    QCOMPARE(window->undoStack->count(), 4);
+    QCOMPARE(steps(), 4);
 
     for (int i = 0; i < 4; ++i)
         undo();
@@ -385,7 +337,7 @@ void UndoRedoTest::editsThatChangeNothingAreNoSteps()
     window->deleteBodyAction->setEnabled(true);
     choose(window->bodyCombo, 0);
     window->s_deletebody(); // nothing selected
-    QCOMPARE(window->undoStack->count(), 0);
+    QCOMPARE(steps(), 0);
     QVERIFY(!window->undoAction->isEnabled());
 
     // Undo leaves the camera where the user put it.
@@ -405,7 +357,7 @@ void UndoRedoTest::aFieldLeftUnchangedEditsNothing()
     select("Moon");
     typeInto(window->posXEdit, "1234567.89");
     QCOMPARE(window->posXEdit->text(), QString("1.23457e+06"));
-    window->undoStack->clear();
+    window->document->history()->clear();
     window->modified = false;
     window->activateWindow();
 
@@ -426,7 +378,7 @@ void UndoRedoTest::aFieldLeftUnchangedEditsNothing()
         QTRY_VERIFY2(!window->posXEdit->hasFocus(), way.how);
         QVERIFY2(world()->getBody("Moon")->position.x == 1234567.89, way.how);
         QVERIFY2(!window->modified, way.how);
-        QVERIFY2(window->undoStack->count() == 0, way.how);
+        QVERIFY2(steps() == 0, way.how);
     }
 
     // Return stores what the field shows, as it always did; leaving a changed field stores it.
@@ -438,38 +390,11 @@ void UndoRedoTest::aFieldLeftUnchangedEditsNothing()
     typeInto(window->posXEdit, "7", false);
     window->massEdit->setFocus();
     QTRY_COMPARE(world()->getBody("Moon")->position.x, 7.0);
-    QCOMPARE(window->undoStack->count(), 2);
+    QCOMPARE(steps(), 2);
 }
 
 void UndoRedoTest::modifiedAndTheSaveQuestionAfterUndoAndRedo()
 {
-    struct Case {
-        const char* edit;
-        std::function<void()> apply;
-        bool marks;
-    };
-    const std::vector<Case> cases = {
-        {"mass", [&] { select("Moon"); typeInto(window->massEdit, "2"); }, true},
-        {"options", [&] { select("Moon"); choose(window->drawOptionsCombo, 0); }, false},
-        {"create", [&] { window->newBodyAction->trigger(); }, true},
-        {"clear trace lines", [&] { window->s_cleartraces(); }, false},
-        {"run", [&] { run(3); }, true},
-    };
-    for (const Case& c : cases) {
-        openFixture();
-        if (QString(c.edit) == "clear trace lines") {
-            run(2);
-            window->undoStack->clear();
-        }
-        c.apply();
-        QCOMPARE(window->undoStack->count(), 1);
-        for (auto step : {&UndoRedoTest::undo, &UndoRedoTest::redo}) {
-            window->modified = false;
-            (this->*step)();
-            QVERIFY2(window->modified == c.marks, c.edit);
-        }
-    }
-
     // The save question follows `modified` as ever: an undo back to the file
     // as opened still asks, and Cancel keeps the document and its history.
     openFixture();
@@ -479,11 +404,11 @@ void UndoRedoTest::modifiedAndTheSaveQuestionAfterUndoAndRedo()
     window->answers = {QMessageBox::Cancel};
     window->newAction->trigger();
     QCOMPARE(window->questions.size(), 1);
-    QCOMPARE(window->undoStack->count(), 1);
+    QCOMPARE(steps(), 1);
     QVERIFY(window->redoAction->isEnabled());
     window->answers = {QMessageBox::Discard};
     window->newAction->trigger();
-    QCOMPARE(window->undoStack->count(), 0);
+    QCOMPARE(steps(), 0);
     QVERIFY(!window->modified);
 }
 
@@ -521,34 +446,6 @@ void UndoRedoTest::theEditMenu()
     QCOMPARE(QString::fromUtf8(world()->getBody(world()->selectedId)->name), QString("R&D"));
 }
 
-void UndoRedoTest::newAndOpenForgetTheHistory()
-{
-    const std::vector<std::pair<const char*, std::function<void()>>> forgetters = {
-        {"New", [&] { window->newAction->trigger(); }},
-        {"Open", [&] {
-             window->openName = dir.filePath("fixture.orbitelle");
-             window->openAction->trigger();
-         }},
-        {"an example", [&] { window->openExample(":/examples/02-binary-star.txt"); }},
-    };
-    for (const auto& [what, forget] : forgetters) {
-        openFixture();
-        select("Moon");
-        typeInto(window->massEdit, "2");
-        undo();
-        typeInto(window->massEdit, "4");
-        window->answers = {QMessageBox::Discard};
-        forget();
-        QVERIFY2(window->undoStack->count() == 0, what);
-        QVERIFY2(!window->undoAction->isEnabled() && !window->redoAction->isEnabled(), what);
-        // And the history starts again from the new document.
-        window->newBodyAction->trigger();
-        const int bodies = world()->bodies->getElements();
-        undo();
-        QVERIFY2(world()->bodies->getElements() == bodies - 1, what);
-    }
-}
-
 void UndoRedoTest::focusedFieldKeepsCtrlZ()
 {
     select("Moon");
@@ -564,50 +461,11 @@ void UndoRedoTest::focusedFieldKeepsCtrlZ()
     QTest::keyClick(window->radiusEdit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->radiusEdit->text(), QString("0.3"));
     QCOMPARE(world()->getBody("Moon")->mass, 3.0);
-    QCOMPARE(window->undoStack->index(), 1);
+    QCOMPARE(window->document->history()->index(), 1);
     // The menu's Undo undoes the world, whatever has the focus.
     window->undoAction->trigger();
     QCOMPARE(world()->getBody("Moon")->mass, 1.0);
     QCOMPARE(window->massEdit->text(), QString("1"));
-}
-
-void UndoRedoTest::theHistoryIsBounded()
-{
-    select("Moon");
-    for (int i = 1; i <= 150; ++i)
-        typeInto(window->massEdit, QString::number(i));
-    QCOMPARE(window->undoStack->count(), window->undoStack->undoLimit());
-    QVERIFY(window->undoStack->undoLimit() > 0);
-    while (window->undoAction->isEnabled())
-        undo();
-    QCOMPARE(world()->getBody("Moon")->mass, 150.0 - window->undoStack->undoLimit());
-    // A few kilobytes a step in this small world.
-    QVERIFY(window->historyBytes() < std::size_t(window->undoStack->undoLimit()) * 8 * 1024);
-
-    // Trace lines beyond the budget: the oldest runs let go of theirs first.
-    // Trace lines that only the history keeps (here: cleared ones) beyond
-    // its budget: the oldest steps let go of theirs first.
-    openFixture();
-    window->historyTracePieces = 50;
-    const Seen atOpen(*world());
-    std::vector<Seen> stops;
-    for (int i = 0; i < 3; ++i) {
-        run(10); // 30 to 40 pieces a run
-        QVERIFY(world()->traces->getElements() >= 30);
-        stops.emplace_back(*world());
-        window->s_cleartraces();
-    }
-    QCOMPARE(window->undoStack->count(), 6);
-    // The last run and its clearing keep theirs; the steps before let go.
-    undo();
-    QCOMPARE(differenceOf(Seen(*world()), stops[2]), QString());
-    for (int i : {1, 1, 0, 0}) {
-        undo();
-        QCOMPARE(world()->traces->getElements(), 0);
-        QCOMPARE(Seen(*world()).text, stops[i].text);
-    }
-    undo();
-    QCOMPARE(differenceOf(Seen(*world()), atOpen), QString());
 }
 
 QTEST_MAIN(UndoRedoTest)

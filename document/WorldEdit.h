@@ -3,16 +3,17 @@
 #include <QString>
 #include <QUndoCommand>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+class WorldDocument;
 struct WorldState;
 
 /// One step of the Edit menu's history: the world before and after an edit
 /// (or a whole run), and the selection at either end. Undo and redo put one
 /// of the two back whole, so every kind of edit is taken back the same way
-/// and exactly.
+/// and exactly. A new kind of step derives from it and calls the base's
+/// undo and redo to move the world.
 class WorldEdit : public QUndoCommand {
 public:
     /// The world and the selected body's id at one end of the step.
@@ -20,15 +21,12 @@ public:
         std::shared_ptr<const WorldState> state;
         int selection = 0;
     };
-    /// What undo and redo do with a side: put it back into the world; `undoingRun`
-    /// is set when a run is being undone.
-    using PutBack = std::function<void(const Side& side, bool marksModified, bool undoingRun)>;
 
     /// A step whose edit is done already: the first redo, which the stack
     /// makes on push, changes nothing. Steps with the same non-empty
     /// `mergeKey` in a row become one (a slider's drag, a body and its placing).
-    WorldEdit(const QString& text, Side before, Side after, bool marksModified, bool isRun, QString mergeKey,
-              PutBack putBack);
+    WorldEdit(WorldDocument& document, const QString& text, Side before, Side after, bool marksModified,
+              bool isRun, QString mergeKey = QString());
 
     void undo() override;
     void redo() override;
@@ -36,6 +34,8 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
 
     bool isRun() const { return run; }
+    const Side& beforeSide() const { return before; }
+    const Side& afterSide() const { return after; }
     /// Both sides, for measuring what the history holds.
     std::vector<const WorldState*> states() const;
     /// Lets go of the trace lines this step keeps: undoing or redoing it then
@@ -43,11 +43,11 @@ public:
     void forgetTraces();
 
 private:
+    WorldDocument& document;
     Side before;
     Side after;
     bool marksModified;
     bool run;
     QString mergeKey;
-    PutBack putBack;
     bool done = true;
 };

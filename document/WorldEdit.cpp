@@ -1,19 +1,20 @@
 #include "WorldEdit.h"
 
+#include "WorldDocument.h"
 #include "WorldState.h"
 
 #include <utility>
 
-WorldEdit::WorldEdit(const QString& text, Side before, Side after, bool marksModified, bool isRun, QString mergeKey,
-                     PutBack putBack)
-    : QUndoCommand(text), before(std::move(before)), after(std::move(after)), marksModified(marksModified),
-      run(isRun), mergeKey(std::move(mergeKey)), putBack(std::move(putBack))
+WorldEdit::WorldEdit(WorldDocument& document, const QString& text, Side before, Side after, bool marksModified,
+                     bool isRun, QString mergeKey)
+    : QUndoCommand(text), document(document), before(std::move(before)), after(std::move(after)),
+      marksModified(marksModified), run(isRun), mergeKey(std::move(mergeKey))
 {
 }
 
 void WorldEdit::undo()
 {
-    putBack(before, marksModified, run);
+    document.putBack(before, marksModified, run, WorldDocument::Change::Undo);
 }
 
 void WorldEdit::redo()
@@ -23,7 +24,7 @@ void WorldEdit::redo()
         done = false;
         return;
     }
-    putBack(after, marksModified, false);
+    document.putBack(after, marksModified, false, WorldDocument::Change::Redo);
 }
 
 int WorldEdit::id() const
