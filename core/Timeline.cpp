@@ -36,6 +36,8 @@ Timeline::~Timeline() = default;
 void Timeline::clear()
 {
     begun_ = false;
+    touched_ = false;
+    ++revision_;
     moment_ = 0;
     last_ = 0;
     spacing_ = limits.spacing;
@@ -70,6 +72,8 @@ int Timeline::tick(double speed)
     recent_.clear();
     if (moment_ < last_)
         cutAfter(moment_);
+    if (touched_)
+        retakeTouchedMoment();
     noteInputs();
     const int updates = clockTick(world, speed);
     if (updates == 0)
@@ -96,8 +100,35 @@ void Timeline::noteInputs()
         changes_.emplace_back(moment_, now);
 }
 
+void Timeline::touched()
+{
+    touched_ = begun_;
+}
+
+bool Timeline::onlyInputsDiffer(const WorldState& before, const WorldState& after)
+{
+    WorldState withSpeedBefore = after;
+    withSpeedBefore.simSpeed = before.simSpeed;
+    return withSpeedBefore.sameAs(before);
+}
+
+void Timeline::retakeTouchedMoment()
+{
+    touched_ = false;
+    ++revision_;
+    while (!keyframes_.empty() && keyframes_.back().moment >= moment_) {
+        held_ -= keyframes_.back().bytes;
+        keyframes_.pop_back();
+    }
+    // The world as it stands is this moment now, with the inputs it has.
+    inputsHere_ = ClockInputs::of(world);
+    addKeyframe(true);
+}
+
 void Timeline::cutAfter(long long moment)
 {
+    if (last_ > moment)
+        ++revision_;
     while (keyframes_.size() > 1 && keyframes_.back().moment > moment) {
         held_ -= keyframes_.back().bytes;
         keyframes_.pop_back();
@@ -108,9 +139,9 @@ void Timeline::cutAfter(long long moment)
     last_ = moment;
 }
 
-void Timeline::addKeyframe()
+void Timeline::addKeyframe(bool forced)
 {
-    Keyframe keyframe{moment_, recorder.capture(), inputsHere_, {}};
+    Keyframe keyframe{moment_, recorder.capture(), inputsHere_, {}, forced};
     keyframe.bytes = bytesBeyond(*keyframe.state, keyframes_.empty() ? nullptr : keyframes_.back().state.get());
     held_ += keyframe.bytes;
     keyframes_.push_back(std::move(keyframe));
@@ -134,9 +165,12 @@ void Timeline::keepWithinBudget()
 {
     while (heldBytes() > limits.budgetBytes && keyframes_.size() > 1) {
         // Every keyframe holds a copy of the bodies, so fewer keyframes free
-        // them; trace lines are shared along the run and only go with the
-        // oldest moments that need them.
-        if (held_.traces > held_.bodies || keyframes_.size() == 2) {
+        // them. Trace lines are shared along the run: beyond the line of the
+        // newest moment they hold the pieces the line has dropped since the
+        // oldest, which only letting go of the oldest moments frees.
+        const std::size_t newestLine = bytesBeyond(*keyframes_.back().state, nullptr).traces;
+        const std::size_t olderPieces = held_.traces > newestLine ? held_.traces - newestLine : 0;
+        if (keyframes_.size() == 2 || olderPieces > held_.bodies / 2) {
             dropOldest();
         } else {
             spacing_ *= 2;
@@ -150,7 +184,7 @@ void Timeline::thin()
     std::vector<Keyframe> kept;
     kept.push_back(std::move(keyframes_.front()));
     for (std::size_t i = 1; i < keyframes_.size(); ++i)
-        if (keyframes_[i].moment - kept.back().moment >= spacing_)
+        if (keyframes_[i].forced || keyframes_[i].moment - kept.back().moment >= spacing_)
             kept.push_back(std::move(keyframes_[i]));
     keyframes_ = std::move(kept);
     held_ = {};
@@ -226,7 +260,7 @@ bool Timeline::goTo(long long moment)
     const ClockInputs now = ClockInputs::of(world);
     const bool keepChoices = !now.sameChoices(inputsHere_);
     const Keyframe from = nearestAtOrBefore(moment);
-    if (moment_ < moment && from.moment <= moment_) {
+    if (moment_ < moment && from.moment <= moment_ && !touched_) {
         // Onwards from here costs less than from the keyframe.
         inputsHere_.applyTo(world);
         replay(moment_, moment);
@@ -239,6 +273,7 @@ bool Timeline::goTo(long long moment)
         replay(from.moment, moment);
     }
     moment_ = moment;
+    touched_ = false;
     inputsHere_ = ClockInputs::of(world);
     if (keepChoices) {
         ClockInputs kept = now;

@@ -4,6 +4,7 @@
 #include "WorldState.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,6 +58,18 @@ public:
     /// tick() only ticks.
     void clear();
     bool begun() const { return begun_; }
+    /// The world's state changed at this moment without an edit (the panel
+    /// rounded a colour it shows): moments brought back come as recorded, and
+    /// a tick from here first makes the world as it stands this moment, the
+    /// later ones dropped, the earlier ones kept.
+    void touched();
+    /// Changes whenever a moment the timeline held is gone or holds another
+    /// world: a moment noted under one revision comes back as it was noted
+    /// while the revision stays the same.
+    std::uint64_t revision() const { return revision_; }
+    /// True when `after` differs from `before` only in what the timeline notes
+    /// between ticks as it goes (the speed): no reason to begin afresh.
+    static bool onlyInputsDiffer(const WorldState& before, const WorldState& after);
 
     /// The oldest moment that can be brought back.
     long long first() const;
@@ -103,11 +116,15 @@ private:
         ClockInputs inputs;
         /// What its state holds beyond the keyframe before it.
         StateBytes bytes;
+        /// The world as it stood after touched(): no replay reaches it, so
+        /// thinning keeps it.
+        bool forced = false;
     };
 
     void noteInputs();
     void cutAfter(long long moment);
-    void addKeyframe();
+    void retakeTouchedMoment();
+    void addKeyframe(bool forced = false);
     void keepWithinBudget();
     void thin();
     void dropOldest();
@@ -123,6 +140,8 @@ private:
     TimelineLimits limits;
     long long spacing_;
     bool begun_ = false;
+    bool touched_ = false;
+    std::uint64_t revision_ = 0;
     long long moment_ = 0;
     long long last_ = 0;
     /// The inputs as the run left them at moment_, before any change noted

@@ -432,3 +432,54 @@ TEST(TimelineTest, WhenTraceLinesFillTheBudgetTheOldestMomentsGo)
     for (long long moment = timeline.last(); moment >= timeline.first(); moment -= 13)
         run.expectMomentComesBack(moment);
 }
+
+TEST(TimelineTest, AWorldTouchedAtAPastMomentRunsOnFromThereAndKeepsThePast)
+{
+    // The panel rounds the colour of a body it shows: no edit, but another
+    // world at this moment.
+    const RunCase& run = runCases()[0];
+    Recorded recorded(run);
+    recorded.runTo(run, 60);
+    Timeline& timeline = recorded.timeline;
+    World& world = recorded.world;
+    const std::vector<Seen> reference = straightRun(run, 60);
+    const auto roundColour = [](World& w) { bodyOf(w.bodies->getHead())->colorR = 26.0f / 255.0f; };
+
+    ASSERT_TRUE(timeline.goTo(30));
+    roundColour(world);
+    timeline.touched();
+    // Until a run goes on from it, the moments come back as recorded.
+    ASSERT_TRUE(timeline.goTo(31));
+    expectSeen(world, reference[31]);
+    ASSERT_TRUE(timeline.goTo(30));
+    expectSeen(world, reference[30]);
+
+    roundColour(world);
+    timeline.touched();
+    const std::uint64_t before = timeline.revision();
+    World twin;
+    prepare(twin, run);
+    for (int i = 0; i < 30; ++i)
+        clockTick(twin, 1.0);
+    roundColour(twin);
+    std::vector<Seen> touchedRun{Seen(twin)};
+    for (int i = 0; i < 20; ++i) {
+        timeline.tick(1.0);
+        clockTick(twin, 1.0);
+        touchedRun.emplace_back(twin);
+    }
+    EXPECT_NE(timeline.revision(), before);
+    EXPECT_EQ(timeline.last(), 50);
+
+    // However thin the keyframes, the touched moment stays one of them.
+    const std::size_t keyframes = timeline.keyframes();
+    timeline.setBudget(timeline.heldBytes() - 1);
+    ASSERT_LT(timeline.keyframes(), keyframes);
+    ASSERT_EQ(timeline.first(), 0);
+    for (long long moment : {45LL, 30LL, 29LL, 0LL, 38LL}) {
+        SCOPED_TRACE(moment);
+        ASSERT_TRUE(timeline.goTo(moment));
+        expectSeen(world, moment < 30 ? reference[static_cast<std::size_t>(moment)]
+                                      : touchedRun[static_cast<std::size_t>(moment - 30)]);
+    }
+}
