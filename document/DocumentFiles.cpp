@@ -43,6 +43,8 @@ void WorldDocument::clearWorld()
     // The same World object stays: whoever shows it holds a pointer to it.
     world_->cleanup();
     world_->setDefaults();
+    if (editDepth == 0)
+        beginTimeline();
 }
 
 void WorldDocument::readText(std::string_view text)
@@ -51,6 +53,8 @@ void WorldDocument::readText(std::string_view text)
     // A speed the slider cannot show would run that many updates per tick
     // unseen (1e12 is hours).
     world_->simSpeed = speedWithinRange(world_->simSpeed);
+    if (editDepth == 0)
+        beginTimeline();
 }
 
 QString WorldDocument::store(const QTime& now)

@@ -8,6 +8,7 @@
 // brings the bodies back without trace lines.
 #include "WorldDocument.h"
 
+#include "Timeline.h"
 #include "World.h"
 #include "WorldState.h"
 
@@ -15,8 +16,13 @@
 
 void WorldDocument::beginEdit()
 {
-    if (editDepth++ == 0)
-        selectionBeforeEdit = world_->selectedId;
+    if (editDepth++ > 0)
+        return;
+    selectionBeforeEdit = world_->selectedId;
+    // While the clock runs no step keeps the world before an edit; the
+    // timeline needs it to tell a change of speed from one of the world.
+    if (running)
+        editBefore = worldRecorder->capture();
 }
 
 void WorldDocument::endEdit(const QString& text, bool marksModified, const QString& mergeKey)
@@ -28,6 +34,8 @@ void WorldDocument::endEdit(const QString& text, bool marksModified, const QStri
         return;
     // While the clock runs, whatever changes belongs to the run's one step.
     if (running) {
+        sawChange(editBefore, worldRecorder->capture());
+        editBefore.reset();
         emit worldEdited(Change::Edit);
         return;
     }
@@ -37,6 +45,7 @@ void WorldDocument::endEdit(const QString& text, bool marksModified, const QStri
         return;
     pushStep(new WorldEdit(*this, text, {before, selectionBeforeEdit}, {after, world_->selectedId}, marksModified,
                            false, mergeKey));
+    sawChange(before, after);
     emit worldEdited(Change::Edit);
 }
 
@@ -50,8 +59,18 @@ void WorldDocument::edit(const QString& text, bool marksModified, const std::fun
 
 void WorldDocument::settle()
 {
-    if (!running && editDepth == 0)
-        worldRecorder->capture();
+    if (editDepth > 0)
+        return;
+    // No step, and no reason to begin the timeline afresh: the world is
+    // another one at this moment, which a run from here goes on from.
+    if (running) {
+        timeline_->touched();
+        return;
+    }
+    const std::shared_ptr<const WorldState> before = worldRecorder->last();
+    const std::shared_ptr<const WorldState> after = worldRecorder->capture();
+    if (before && after != before && !Timeline::onlyInputsDiffer(*before, *after))
+        timeline_->touched();
 }
 
 bool WorldDocument::undo()
@@ -73,7 +92,9 @@ bool WorldDocument::redo()
 
 void WorldDocument::putBack(const WorldEdit::Side& side, bool marksModified, bool undoingRun, Change change)
 {
+    const std::shared_ptr<const WorldState> before = worldRecorder->capture();
     worldRecorder->putBack(side.state);
+    sawChange(before, side.state);
     world_->selectedId = world_->getBody(side.selection) ? side.selection : 0;
     if (marksModified)
         setModified(true);

@@ -2,7 +2,7 @@
 // and the series the graph plots.
 #include "WorldDocument.h"
 
-#include "Clock.h"
+#include "Timeline.h"
 #include "World.h"
 #include "WorldState.h"
 
@@ -10,7 +10,10 @@ void WorldDocument::startRun()
 {
     if (running)
         return;
+    if (moveDepth > 0)
+        finishMove();
     runStart = currentSide();
+    runStartMark.reset();
     running = true;
     emit runStarted();
 }
@@ -21,9 +24,14 @@ void WorldDocument::stopRun()
         return;
     running = false;
     const WorldEdit::Side end = currentSide();
-    if (runStart.state && !end.state->sameAs(*runStart.state))
-        pushStep(new WorldEdit(*this, tr("Run"), runStart, end, true, true));
+    if (runStart.state && !end.state->sameAs(*runStart.state)) {
+        if (runStartMark)
+            pushStep(new TimelineStep(*this, tr("Run"), runStart, end, *runStartMark, mark(), true));
+        else
+            pushStep(new WorldEdit(*this, tr("Run"), runStart, end, true, true));
+    }
     runStart = {};
+    runStartMark.reset();
     emit runStopped();
 }
 
@@ -38,11 +46,23 @@ void WorldDocument::dropRun()
 
 int WorldDocument::tick()
 {
+    return tickAt(world_->simSpeed);
+}
+
+int WorldDocument::tickAt(double speed)
+{
     // The series' start is the world as the clock first finds it; one pass
     // over the pairs per start, none per tick.
-    if (!conservation.started())
+    if (!conservation.started()) {
         conservation.start(*world_, world_->getEnergy());
-    const int made = clockTick(*world_, world_->simSpeed);
+        seriesOffset = -timeline_->moment();
+    }
+    // Taken up at an earlier moment, the run replaces what came after it.
+    seriesToLast.reset();
+    const long long from = timeline_->moment();
+    const int made = timeline_->tick(speed);
+    if (running && !runStartMark)
+        runStartMark = TimelineMark{timeline_->revision(), from};
     updates += made;
     conservation.record(*world_, made);
     setModified(true);
@@ -53,5 +73,6 @@ int WorldDocument::tick()
 void WorldDocument::restartSeries()
 {
     conservation.clear();
+    seriesToLast.reset();
     emit seriesRestarted();
 }

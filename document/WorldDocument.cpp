@@ -1,5 +1,6 @@
 #include "WorldDocument.h"
 
+#include "Timeline.h"
 #include "World.h"
 #include "WorldState.h"
 
@@ -7,11 +8,13 @@
 
 WorldDocument::WorldDocument(QObject* parent)
     : QObject(parent), world_(std::make_unique<World>()), undoStack(new QUndoStack(this)),
-      worldRecorder(std::make_unique<WorldRecorder>(*world_))
+      worldRecorder(std::make_unique<WorldRecorder>(*world_)),
+      timeline_(std::make_unique<Timeline>(*world_, *worldRecorder))
 {
     // Only an empty stack takes a limit.
     undoStack->setUndoLimit(kUndoLimit);
     worldRecorder->capture();
+    timeline_->begin();
 }
 
 WorldDocument::~WorldDocument()
@@ -41,6 +44,9 @@ void WorldDocument::startAfresh()
     worldRecorder->reset();
     worldRecorder->capture();
     editDepth = 0;
+    editBefore.reset();
+    moveDepth = 0;
     restartSeries();
+    beginTimeline();
     setModified(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConservationSeries.h"
+#include "TimelineStep.h"
 #include "WorldEdit.h"
 
 #include <QMap>
@@ -11,9 +12,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QUndoStack;
+class Timeline;
 class World;
 class WorldRecorder;
 struct WorldTextReport;
@@ -164,6 +167,31 @@ public:
     /// Forgets the series: the next tick starts it from the world it finds.
     void restartSeries();
 
+    // --- the timeline (DocumentTimeline.cpp) ---
+
+    /// The updates since New, Open, Restore or an edit of the world, any of
+    /// which comes back exactly; the runs between them join.
+    const Timeline& timeline() const { return *timeline_; }
+    /// Brings back `moment` of the timeline while the clock stands: the world
+    /// as it was then, and the series up to it. One step of the history ("Go
+    /// to time 12.5"), or part of the move under way. False, with nothing
+    /// changed, while running or for a moment outside the timeline.
+    bool goTo(long long moment);
+    /// The moves between beginMove and endMove (a drag along the timeline)
+    /// make one step.
+    void beginMove();
+    void endMove();
+    /// One update back, or forward, each one step; at the last moment of the
+    /// timeline a step forward makes a new update.
+    bool stepBack();
+    bool stepForward();
+    /// Bytes the timeline may keep; the default is Timeline's 256 MB.
+    void setTimelineBudget(std::size_t bytes);
+    /// Brings back the moment `mark` noted, with the selection of `side`,
+    /// while the timeline still holds it as it was: what undoing or redoing a
+    /// move or a run does. No step. False when the timeline no longer has it.
+    bool returnTo(const TimelineMark& mark, const WorldEdit::Side& side, bool undoingRun, Change change);
+
 signals:
     /// New, Open or Restore replaced the world whole (after its step, for Restore).
     void worldReplaced(WorldDocument::Replacement how);
@@ -179,6 +207,9 @@ signals:
     void seriesRestarted();
     void snapshotStored(const QString& label);
     void snapshotsCleared();
+    /// The world was brought to another moment of its timeline, and the
+    /// series follows it (seriesRestarted comes first).
+    void timelineMoved();
 
 private:
     /// The history, the series and the flag start afresh from the world as it is.
@@ -186,6 +217,20 @@ private:
     /// Ends a run whose world has been replaced: no step.
     void dropRun();
     std::vector<const WorldState*> historyStates() const;
+    int tickAt(double speed);
+
+    // The timeline (DocumentTimeline.cpp).
+    TimelineMark mark() const;
+    /// Brings back `moment`, no step.
+    bool moveTo(long long moment);
+    void beginTimeline();
+    /// The world went from `before` to `after` other than by the timeline:
+    /// the timeline begins afresh unless only the speed changed.
+    void sawChange(const std::shared_ptr<const WorldState>& before, const std::shared_ptr<const WorldState>& after);
+    /// The series as it was at the moment the world is at.
+    void followSeries();
+    /// Ends a move under way with its step.
+    void finishMove();
 
     std::unique_ptr<World> world_;
     bool modified = false;
@@ -199,6 +244,21 @@ private:
 
     bool running = false;
     WorldEdit::Side runStart;
+    // Where the run began on the timeline, noted by its first tick, which
+    // drops what was recorded after a moment brought back.
+    std::optional<TimelineMark> runStartMark;
+    // The world before an edit made while the clock runs.
+    std::shared_ptr<const WorldState> editBefore;
     long long updates = 0;
     ConservationSeries conservation;
+
+    std::unique_ptr<Timeline> timeline_;
+    int moveDepth = 0;
+    WorldEdit::Side moveStart;
+    TimelineMark moveStartMark;
+    // While the world is at an earlier moment, the series recorded to the
+    // last one; `conservation` then shows it up to the moment.
+    std::optional<ConservationSeries> seriesToLast;
+    // The series' update of each moment: moment + seriesOffset.
+    long long seriesOffset = 0;
 };
