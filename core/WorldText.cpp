@@ -80,7 +80,7 @@ void skipBlanks(std::string_view& text)
 /// with "%f": optional sign, decimal or "0x" hexadecimal, "inf", "infinity",
 /// "nan"; removes it from `text`. False when no number starts there.
 template <typename T>
-bool takeReal(std::string_view& text, T& value)
+bool takeReal(std::string_view& text, T& value, bool* hexadecimal = nullptr)
 {
     skipBlanks(text);
     const char* const start = text.data();
@@ -113,6 +113,53 @@ bool takeReal(std::string_view& text, T& value)
     }
     value = negative ? -magnitude : magnitude;
     text.remove_prefix(result.ptr - start);
+    if (hexadecimal != nullptr)
+        *hexadecimal = hex;
+    return true;
+}
+
+/// How much of a field or name a report quotes.
+constexpr std::size_t kQuotedField = 40;
+
+/// The line as a report quotes it: cut short, control bytes shown as "?".
+std::string quoted(std::string_view line, std::size_t longest = 80)
+{
+    const std::size_t cut = utf8CutLength(line, longest);
+    std::string text(line.substr(0, cut));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    if (cut < line.size())
+        text += "...";
+    return text;
+}
+
+/// What the report says of a number not read as written; empty when its
+/// field (the run of non-blank bytes where it starts) was read whole, in decimal.
+template <typename T>
+std::string misreadNumber(std::string_view field, std::size_t taken, bool hexadecimal, T value)
+{
+    const std::string read = "read " + realText(value) + " from \"" + quoted(field, kQuotedField) + "\"";
+    if (taken < field.size())
+        return read + "; the rest of the field was ignored";
+    return hexadecimal ? read + ", a hexadecimal number" : std::string();
+}
+
+/// takeReal, and in `misread` what the report should say of the number.
+template <typename T>
+bool takeNumberField(std::string_view& text, T& value, std::string& misread)
+{
+    skipBlanks(text);
+    std::size_t n = 0;
+    while (n < text.size() && !isBlank(text[n]))
+        ++n;
+    const std::string_view field = text.substr(0, n);
+    const std::size_t before = text.size();
+    bool hexadecimal = false;
+    if (!takeReal(text, value, &hexadecimal))
+        return false;
+    misread = misreadNumber(field, before - text.size(), hexadecimal, value);
     return true;
 }
 
@@ -191,6 +238,8 @@ struct LineOutcome {
     bool noBody = false; // a body line whose name no body holds yet
     double value = 0;
     ValueRange range = ValueRange::Any;
+    /// Applied, but not as it reads: what the report says of it.
+    std::string misread;
 };
 
 void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
@@ -208,7 +257,7 @@ void writeBodyValue(std::string& out, const Body& body, const BodyField& field)
 bool readWorldField(World* world, const WorldField& field, std::string_view rest, LineOutcome& outcome)
 {
     double value = 0;
-    if (!takeReal(rest, value))
+    if (!takeNumberField(rest, value, outcome.misread))
         return false;
     outcome.range = field.range;
     if (field.real == nullptr) {
@@ -234,7 +283,8 @@ bool readBodyField(World* world, const BodyField& field, std::string_view rest, 
         return false;
     double real = 0;
     float colour = 0;
-    if (!(field.colour != nullptr ? takeReal(rest, colour) : takeReal(rest, real)))
+    if (!(field.colour != nullptr ? takeNumberField(rest, colour, outcome.misread)
+                                  : takeNumberField(rest, real, outcome.misread)))
         return false;
     if (world == nullptr)
         return true; // only asked whether the line has the form of a body line
@@ -275,8 +325,16 @@ LineOutcome applyLine(World* world, std::string_view line)
         std::string_view rest = line.substr(4);
         std::string_view token;
         if (takeToken(rest, token)) {
-            if (world != nullptr)
-                world->createBody(nameOf(token).c_str());
+            if (world != nullptr) {
+                const std::string name = nameOf(token);
+                const bool taken = world->getBody(name.c_str()) != nullptr;
+                const Body* body = world->createBody(name.c_str());
+                if (taken) {
+                    const std::string first = quoted(name, kQuotedField);
+                    outcome.misread = "a second body named " + first + " is named " + quoted(body->name, kQuotedField)
+                        + "; the lines for " + first + " change the first " + first;
+                }
+            }
             outcome.applied = true;
             return outcome;
         }
@@ -306,21 +364,6 @@ bool isPlainText(std::string_view line)
             return false;
     }
     return true;
-}
-
-/// The line as a report quotes it: cut short, control bytes shown as "?".
-std::string quoted(std::string_view line)
-{
-    constexpr std::size_t kLongest = 80;
-    const std::size_t cut = utf8CutLength(line, kLongest);
-    std::string text(line.substr(0, cut));
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    }
-    if (cut < line.size())
-        text += "...";
-    return text;
 }
 
 /// Calls `each(number, line)` for every line of `text`, numbered from 1, line
@@ -409,6 +452,8 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
         if (report == nullptr)
             return true;
         if (outcome.applied) {
+            if (!outcome.misread.empty() && report->misread++ < WorldTextReport::kQuotedLines)
+                report->firstMisread.push_back({number, quoted(line), outcome.misread});
             if (const char* why = outsideRange(outcome.range, outcome.value)) {
                 if (report->refused++ < WorldTextReport::kQuotedLines)
                     report->firstRefused.push_back({number, quoted(line), why});
@@ -423,6 +468,7 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
     if (report != nullptr)
         report->applied += applied;
     return applied;
+
 }
 
 bool isWorldText(std::string_view text)

@@ -24,16 +24,32 @@ std::string_view viewOf(const QByteArray& text)
     return std::string_view(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
-QString quotedLines(const std::vector<WorldTextReport::Line>& lines)
+QString fromStd(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// "line N: TEXT (REASON)" for each line, or "line N: REASON" when the
+/// reason says it all.
+QStringList quotedLines(const std::vector<WorldTextReport::Line>& lines, bool reasonOnly)
 {
     QStringList quoted;
     for (const WorldTextReport::Line& line : lines) {
-        QString entry = tr("line %1: %2").arg(line.number).arg(QString::fromUtf8(line.text.data(), line.text.size()));
-        if (!line.reason.empty())
-            entry += QStringLiteral(" (%1)").arg(QString::fromUtf8(line.reason.data(), line.reason.size()));
+        QString entry = tr("line %1: %2").arg(line.number).arg(fromStd(reasonOnly ? line.reason : line.text));
+        if (!reasonOnly && !line.reason.empty())
+            entry += QStringLiteral(" (%1)").arg(fromStd(line.reason));
         quoted << entry;
     }
-    return quoted.join(QLatin1Char('\n'));
+    return quoted;
+}
+
+/// A head, the lines quoted, and how many more there were.
+QString reportPart(const QString& head, const QStringList& quoted, std::size_t count)
+{
+    QString part = head + QLatin1Char('\n') + quoted.join(QLatin1Char('\n'));
+    if (count > static_cast<std::size_t>(quoted.size()))
+        part += QLatin1Char('\n') + tr("and %1 more.").arg(count - quoted.size());
+    return part;
 }
 
 } // namespace
@@ -76,19 +92,19 @@ QString worldFileReportText(const QString& path, const WorldTextReport& report)
         const QString head = report.notUnderstood == 1
             ? tr("1 line of %1 was not understood and was skipped:").arg(shown)
             : tr("%1 lines of %2 were not understood and were skipped:").arg(report.notUnderstood).arg(shown);
-        QString part = head + QLatin1Char('\n') + quotedLines(report.firstNotUnderstood);
-        if (report.notUnderstood > report.firstNotUnderstood.size())
-            part += QLatin1Char('\n') + tr("and %1 more.").arg(report.notUnderstood - report.firstNotUnderstood.size());
-        parts << part;
+        parts << reportPart(head, quotedLines(report.firstNotUnderstood, false), report.notUnderstood);
+    }
+    if (report.misread > 0) {
+        const QString head = report.misread == 1
+            ? tr("1 line of %1 was not read as written:").arg(shown)
+            : tr("%1 lines of %2 were not read as written:").arg(report.misread).arg(shown);
+        parts << reportPart(head, quotedLines(report.firstMisread, true), report.misread);
     }
     if (report.refused > 0) {
         const QString head = report.refused == 1
             ? tr("1 value was loaded that the panel would refuse:")
             : tr("%1 values were loaded that the panel would refuse:").arg(report.refused);
-        QString part = head + QLatin1Char('\n') + quotedLines(report.firstRefused);
-        if (report.refused > report.firstRefused.size())
-            part += QLatin1Char('\n') + tr("and %1 more.").arg(report.refused - report.firstRefused.size());
-        parts << part;
+        parts << reportPart(head, quotedLines(report.firstRefused, false), report.refused);
     }
     return parts.join(QStringLiteral("\n\n"));
 }

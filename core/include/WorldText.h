@@ -56,14 +56,21 @@ struct WorldTextReport {
     /// Values stored as read that the panel would not take (a negative mass).
     std::size_t refused = 0;
     std::vector<Line> firstRefused;
+    /// Lines that applied, but not as they read; `reason` says how: a number
+    /// read in part ("0,5" read as 0) or in hexadecimal ("0x10" as 16), or a
+    /// second NAME of a name, which the naming rules rename while the lines
+    /// for that name still change the first body.
+    std::size_t misread = 0;
+    std::vector<Line> firstMisread;
 
-    bool clean() const { return notUnderstood == 0 && refused == 0; }
+    bool clean() const { return notUnderstood == 0 && refused == 0 && misread == 0; }
 };
 
 /// Applies every line of `text` in order with readWorldLine. Lines end with
 /// "\n" or "\r\n". Read into a reset world (fresh, or cleanup() then
 /// setDefaults()), so that what the text leaves out has its default. Returns
 /// the number of lines that applied; `report`, when given, learns the rest.
+
 std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report = nullptr);
 
 /// Whether `text` is a world file at all: a line without control bytes that

@@ -552,6 +552,74 @@ TEST(WorldText, ReportQuotesSkippedLinesAndValuesThePanelRefuses)
     EXPECT_EQ(counted.firstRefused.size(), WorldTextReport::kQuotedLines);
 }
 
+TEST(WorldText, ReportListsNumbersReadInPartAndSecondNames)
+{
+    struct Case {
+        const char* line;
+        double mass;         // what the leading number gave, as before
+        const char* listed;  // what the report says, "" for nothing
+    };
+    const Case cases[] = {
+        {"MASS A 0,5", 0, "read 0 from \"0,5\"; the rest of the field was ignored"},
+        {"MASS A 12abc", 12, "read 12 from \"12abc\"; the rest of the field was ignored"},
+        {"MASS A 1.5.7", 1.5, "read 1.5 from \"1.5.7\"; the rest of the field was ignored"},
+        {"MASS A 4.5e", 4.5, "read 4.5 from \"4.5e\"; the rest of the field was ignored"},
+        {"MASS A 0x10", 16, "read 16 from \"0x10\", a hexadecimal number"},
+        {"MASS A 0x1g", 1, "read 1 from \"0x1g\"; the rest of the field was ignored"},
+        {"MASS A -2e-3x", -2e-3, "read -0.002 from \"-2e-3x\"; the rest of the field was ignored"},
+        {"MASS A \x01" "7\x02", 1, ""}, // no number: not understood, listed there
+        // Read whole: nothing to say, whatever follows the field.
+        {"MASS A 2.5", 2.5, ""},
+        {"MASS A 2.5 kg", 2.5, ""},
+        {"MASS A 1e3", 1000, ""},
+        {"MASS A inf", kInf, ""},
+        {"MASS A\t3", 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        World world;
+        WorldTextReport report;
+        readWorldText(world, std::string("NAME A\n") + c.line + "\n", &report);
+        EXPECT_TRUE(sameBits(world.getBody("A")->mass, c.mass));
+        if (*c.listed == '\0') {
+            EXPECT_EQ(report.misread, 0u);
+            continue;
+        }
+        ASSERT_EQ(report.misread, 1u);
+        EXPECT_EQ(report.firstMisread[0].number, 2u);
+        EXPECT_EQ(report.firstMisread[0].reason, c.listed);
+        EXPECT_FALSE(report.clean());
+    }
+
+    // World lines, colours and flags alike; a field that cannot be quoted whole is cut.
+    World world;
+    WorldTextReport report;
+    readWorldText(world,
+        "G 6,67e-11\nTRACK 1;\nNAME B\nCOLOR_R B 0.5f\nTRACE B 1x\nVIEW_X 3" + std::string(60, '7') + "z\n",
+        &report);
+    ASSERT_EQ(report.misread, 5u);
+    EXPECT_EQ(report.firstMisread[0].reason, "read 6 from \"6,67e-11\"; the rest of the field was ignored");
+    EXPECT_EQ(report.firstMisread[1].reason, "read 1 from \"1;\"; the rest of the field was ignored");
+    EXPECT_EQ(report.firstMisread[2].reason, "read 0.5 from \"0.5f\"; the rest of the field was ignored");
+    EXPECT_EQ(report.firstMisread[3].reason, "read 1 from \"1x\"; the rest of the field was ignored");
+    EXPECT_EQ(report.firstMisread[4].number, 6u);
+    EXPECT_NE(report.firstMisread[4].reason.find("from \"3" + std::string(39, '7') + "...\""), std::string::npos)
+        << report.firstMisread[4].reason;
+
+    // A second NAME A: named A_ by the naming rules, while the lines after it change the first A.
+    World twice;
+    WorldTextReport named;
+    readWorldText(twice, "NAME A\nMASS A 1\n\nNAME A\nMASS A 2\n\nNAME A\n", &named);
+    ASSERT_EQ(twice.bodies->getElements(), 3);
+    EXPECT_EQ(twice.getBody("A")->mass, 2);
+    EXPECT_EQ(twice.getBody("A_")->mass, 1);
+    ASSERT_EQ(named.misread, 2u);
+    EXPECT_EQ(named.firstMisread[0].number, 4u);
+    EXPECT_EQ(named.firstMisread[0].reason, "a second body named A is named A_; the lines for A change the first A");
+    EXPECT_EQ(named.firstMisread[1].number, 7u);
+    EXPECT_EQ(named.firstMisread[1].reason, "a second body named A is named A__; the lines for A change the first A");
+}
+
 TEST(WorldText, WhatIsAWorldFileAtAll)
 {
     std::mt19937_64 random(11);

@@ -79,6 +79,14 @@ public:
             "2 values were loaded that the panel would refuse:\nline 13: MASS Rock -5 (below 0)\n"
             "line 14: COLOR_R Rock 2 (outside 0 to 1)",
             "MASS Rock -5\nCOLOR_R Rock 2\n");
+        const QByteArray misread = "MASS Rock 0,5\nPOSITION_X Rock 0x10\nNAME Rock\nMASS Rock 12abc\n";
+        opens("numbers read in part and a second name", "misread.orbitelle", misread,
+            "4 lines of %1 were not read as written:\n"
+            "line 13: read 0 from \"0,5\"; the rest of the field was ignored\n"
+            "line 14: read 16 from \"0x10\", a hexadecimal number\n"
+            "line 15: a second body named Rock is named Rock_; the lines for Rock change the first Rock\n"
+            "line 16: read 12 from \"12abc\"; the rest of the field was ignored",
+            misread);
         return true;
     }
 
