@@ -64,8 +64,29 @@ struct Descriptor {
 
 } // namespace
 
+WriteTarget writeTargetAt(const QString& path, QString* reason)
+{
+    struct stat status;
+    // Nothing there (or nothing that can be looked at) is a file to create;
+    // creating it tells what is wrong.
+    if (path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &status) != 0
+        || S_ISREG(status.st_mode))
+        return WriteTarget::File;
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))
+        return WriteTarget::Stream;
+    *reason = kindOf(status.st_mode);
+    return WriteTarget::Unsuitable;
+}
+
 bool writeFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write, QString* error)
 {
+    // QSaveFile renames its new file over the target, which turns a device
+    // such as /dev/null into a regular file.
+    QString unsuitable;
+    if (writeTargetAt(path, &unsuitable) != WriteTarget::File) {
+        *error = QStringLiteral("it is not a regular file");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();

@@ -12,11 +12,28 @@ class QTextStream;
 /// with names of a dozen letters takes about 300 MB.
 constexpr qint64 kLargestTextFile = qint64(1) << 30;
 
+/// What a write finds at a path, symbolic links followed.
+enum class WriteTarget {
+    /// A regular file, or nothing yet: written whole, then put in place.
+    File,
+    /// A character device or a pipe (/dev/null, a terminal, a FIFO): written
+    /// into, never replaced.
+    Stream,
+    /// A folder, a block device or a socket: nothing to write a file into.
+    Unsuitable,
+};
+
+/// What `path` is for a write; `reason` says why when it is Unsuitable.
+WriteTarget writeTargetAt(const QString& path, QString* reason);
+
 /// Writes a file through QSaveFile: the file at `path` is replaced only once
 /// all of it is on disk, so a failed save leaves the old file whole and no
-/// partial file behind. `write` puts the content on the device and returns
+/// partial file behind. A symbolic link stays a link: the file it points to
+/// is the one written. `write` puts the content on the device and returns
 /// the reason it could not, or an empty string. False with `error` set to the
-/// reason when the file cannot be created, written or put in place.
+/// reason when the file cannot be created, written or put in place, and
+/// without writing anything when `path` is not a regular file (a device, a
+/// pipe), which a rename would replace.
 bool writeFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write, QString* error);
 
 /// Writes a UTF-8 text file through QSaveFile: the file at `path` is replaced

@@ -1,6 +1,13 @@
 #include "OutputFile.h"
 
+#include "TextFile.h"
+
 #include <cstdio>
+
+bool isStandardOutput(const QString& path)
+{
+    return path.isEmpty() || path == QLatin1String("-");
+}
 
 OutputFile::OutputFile(const QString& path) : target(path)
 {
@@ -8,8 +15,30 @@ OutputFile::OutputFile(const QString& path) : target(path)
 
 bool OutputFile::open(QString& error)
 {
-    if (target.isEmpty())
+    if (isStandardOutput(target)) {
+        stream = std::make_unique<QFile>();
+        if (!stream->open(stdout, QIODevice::WriteOnly)) {
+            error = stream->errorString();
+            stream.reset();
+            return false;
+        }
         return true;
+    }
+    switch (writeTargetAt(target, &error)) {
+    case WriteTarget::Unsuitable:
+        return false;
+    case WriteTarget::Stream:
+        // Written into as a shell's ">>" would: there is nothing to truncate.
+        stream = std::make_unique<QFile>(target);
+        if (!stream->open(QIODevice::WriteOnly | QIODevice::Append)) {
+            error = stream->errorString();
+            stream.reset();
+            return false;
+        }
+        return true;
+    case WriteTarget::File:
+        break;
+    }
     file = std::make_unique<QSaveFile>(target);
     if (!file->open(QIODevice::WriteOnly)) {
         error = file->errorString();
@@ -22,21 +51,29 @@ bool OutputFile::open(QString& error)
 bool OutputFile::write(const char* data, qint64 size)
 {
     if (!file) {
-        standardOutput.append(data, size);
+        held.append(data, size);
         return true;
     }
     return file->write(data, size) == size;
 }
 
+bool OutputFile::commitHeld(QString& error)
+{
+    const bool written = stream->write(held) == held.size() && stream->flush();
+    if (!written)
+        error = stream->errorString();
+    held.clear();
+    stream.reset();
+    return written;
+}
+
 bool OutputFile::commit(QString& error)
 {
+    if (stream)
+        return commitHeld(error);
     if (!file) {
-        const bool written = std::fwrite(standardOutput.constData(), 1, standardOutput.size(), stdout)
-                == static_cast<std::size_t>(standardOutput.size())
-            && std::fflush(stdout) == 0;
-        if (!written)
-            error = "standard output failed";
-        return written;
+        error = "not opened";
+        return false;
     }
     // Qt's commit() can report success after a write that failed for lack of
     // space; the flush and the error state are what tell.
@@ -63,5 +100,6 @@ void OutputFile::discard()
         file->commit();
         file.reset();
     }
-    standardOutput.clear();
+    stream.reset();
+    held.clear();
 }

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 #include <memory>
 
-/// A result file written whole or not at all: the text goes to a new file
-/// beside the target, which takes the target's place only on commit(). An
-/// empty path means standard output, written on commit().
+/// A result file written whole or not at all. A regular file (or a new one)
+/// gets the text in a new file beside it, which takes its place only on
+/// commit(); a symbolic link stays a link to the file so written. "-" or an
+/// empty path means standard output, and what is not a regular file (a
+/// device such as /dev/null, a pipe, /dev/stdout) is written into, never
+/// replaced: both get the whole text on commit().
 class OutputFile {
 public:
     explicit OutputFile(const QString& path);
 
-    /// Creates the new file now, so that a run does not compute for hours
-    /// before it finds it cannot write. False, with `error` set, on failure.
+    /// Creates the new file, or opens the device, now, so that a run does not
+    /// compute for hours before it finds it cannot write (a pipe waits here
+    /// for its reader). False, with `error` set, on failure.
     bool open(QString& error);
     /// Appends; false once anything has failed (the reason stays for commit()).
     bool write(const char* data, qint64 size);
@@ -26,7 +31,14 @@ public:
     const QString& path() const { return target; }
 
 private:
+    bool commitHeld(QString& error);
+
     QString target;
     std::unique_ptr<QSaveFile> file;
-    QByteArray standardOutput;
+    /// Standard output or a device or pipe, and what waits for it.
+    std::unique_ptr<QFile> stream;
+    QByteArray held;
 };
+
+/// Whether `path` names standard output for --out or --csv: "-", or nothing.
+bool isStandardOutput(const QString& path);

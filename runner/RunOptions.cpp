@@ -134,6 +134,10 @@ ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, Q
         message = "--csv wants a file name.";
         return ParseResult::Error;
     }
+    if (options.csv == QLatin1String("-") && (options.out.isEmpty() || options.out == QLatin1String("-"))) {
+        message = "--csv - puts the table on standard output, where the world goes too: give --out a file name.";
+        return ParseResult::Error;
+    }
     if (!options.out.isEmpty() && !options.csv.isEmpty() && samePath(options.out, options.csv)) {
         message = QString("--out and --csv name the same file, \"%1\"; one would overwrite the other.")
                       .arg(options.out);
@@ -158,8 +162,9 @@ with every number exact. No display is needed.
   --until TIME     make updates until the simulated time reaches TIME
                    (a number 0 or more; the last update may pass it)
   --out RESULT     write the resulting world to RESULT
-                   (without --out it goes to standard output)
-  --csv STATS.csv  write a table of measurements: a header, then one row at
+                   (without --out, or with --out -, it goes to standard output)
+  --csv STATS.csv  write a table of measurements (- for standard output,
+                   with --out RESULT): a header, then one row at
                    the start, one every K updates and one at the end, with
                    update, time, energy, relative_energy_error (against the
                    start), momentum_x, momentum_y, center_of_mass_x,
@@ -176,7 +181,8 @@ Lines of WORLD that are not understood, and values that the window's panel
 would refuse (a negative mass), are listed on standard error; the run goes on.
 
 Files are written whole or not at all: a run that fails leaves every file as
-it was. On a terminal a progress bar shows on standard error once a run takes
+it was. A symbolic link stays a link to the file written; a device or a pipe
+(/dev/null, /dev/stdout, a FIFO) is written into, never replaced. On a terminal a progress bar shows on standard error once a run takes
 longer than a second. Ctrl+C stops the run after the update in progress and
 writes the world and the table as far as they got; press it again to quit
 at once without writing.

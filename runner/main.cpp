@@ -25,7 +25,7 @@ void complain(const QString& message)
 
 QString describe(const QString& path)
 {
-    return path.isEmpty() ? QString("standard output") : "\"" + path + "\"";
+    return isStandardOutput(path) ? QString("standard output") : "\"" + path + "\"";
 }
 
 int run(const RunOptions& options)

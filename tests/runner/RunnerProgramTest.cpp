@@ -13,6 +13,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -195,6 +197,62 @@ TEST_F(RunnerProgram, AFailedOutputOverwritesNothing)
     EXPECT_EQ(read(path("end.orbitelle")), "old world\n");
     EXPECT_EQ(read(path("s.csv")), "old table\n");
     EXPECT_EQ(strayFiles({"orbit.orbitelle", "end.orbitelle", "s.csv"}), QStringList());
+}
+
+TEST_F(RunnerProgram, WritesIntoDevicesAndPipesAndThroughLinks)
+{
+    const QString end = path("t.orbitelle");
+    ASSERT_EQ(run({world, "--updates", "5", "--out", end, "--csv", path("t.csv")}).exitCode, 0);
+    const QByteArray worldText = read(end);
+    const QByteArray table = read(path("t.csv"));
+
+    WriteTargets targets;
+    ASSERT_TRUE(targets.make()) << targets.problem.toStdString();
+    if (!targets.noDevice.isEmpty())
+        std::printf("Without a device node: %s\n", qPrintable(targets.noDevice));
+    for (const WriteTarget& target : targets.all) {
+        for (const char* option : {"--out", "--csv"}) {
+            SCOPED_TRACE(target.name.toStdString() + " " + option);
+            const bool csv = QByteArray(option) == "--csv";
+            QStringList args{world, "--updates", "5", option, target.path};
+            if (csv)
+                args << "--out" << end;
+            std::unique_ptr<FifoReader> reader;
+            if (target.isPipe)
+                reader = std::make_unique<FifoReader>(target.path);
+            const Outcome o = run(args, nullptr, 20000);
+            EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+            EXPECT_EQ(kindAt(target.path), target.kind);
+            const QByteArray expected = csv ? table : worldText;
+            if (reader) {
+                EXPECT_EQ(reader->take(), expected);
+            }
+            if (!target.writtenFile.isEmpty()) {
+                EXPECT_EQ(read(target.writtenFile), expected);
+            }
+        }
+    }
+
+    // "-" and /dev/stdout are standard output, a pipe here.
+    struct ToStandardOutput {
+        QStringList args;
+        QByteArray out;
+    };
+    for (const ToStandardOutput& c : {ToStandardOutput{{"--out", "-"}, worldText},
+             ToStandardOutput{{"--out", end, "--csv", "-"}, table},
+             ToStandardOutput{{"--out", end, "--csv", "/dev/stdout"}, table},
+             ToStandardOutput{{"--out", "/dev/stdout"}, worldText}}) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = run(QStringList{world, "--updates", "5"} + c.args);
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_EQ(o.out, c.out);
+    }
+    // The table and the world cannot share standard output.
+    for (const QStringList& both : {QStringList{"--csv", "-"}, QStringList{"--csv", "-", "--out", "-"}}) {
+        const Outcome o = run(QStringList{world, "--updates", "5"} + both);
+        EXPECT_EQ(o.exitCode, 2) << both.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains("standard output")) << o.err.toStdString();
+    }
 }
 
 bool catchesInterrupt(qint64 pid)

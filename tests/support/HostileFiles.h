@@ -15,10 +15,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 struct HostileFile {
     QString name;
@@ -137,4 +143,140 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(content);
     }
+};
+
+/// What is at `path` itself, a link not followed: "link", "character device",
+/// "pipe", "file", "folder", "missing" or "other".
+inline QString kindAt(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "missing";
+    if (S_ISLNK(status.st_mode))
+        return "link";
+    if (S_ISCHR(status.st_mode))
+        return "character device";
+    if (S_ISFIFO(status.st_mode))
+        return "pipe";
+    if (S_ISREG(status.st_mode))
+        return "file";
+    return S_ISDIR(status.st_mode) ? "folder" : "other";
+}
+
+/// Where users have asked Save As and orbitelle-run to write: places that are
+/// not a plain file, which a write must never replace. A target that is a
+/// device or a pipe is refused by the window and written into by the runner;
+/// a link stays a link, and the file it points to is written.
+struct WriteTarget {
+    QString name;
+    QString path;
+    /// What `path` is before and must still be after the write (kindAt).
+    QString kind;
+    /// Written through (a link): the file that must then hold the text.
+    /// Empty for a device or a pipe.
+    QString writtenFile;
+    bool isPipe = false;
+};
+Q_DECLARE_METATYPE(WriteTarget)
+
+class WriteTargets {
+public:
+    QList<WriteTarget> all;
+    QString problem;
+    /// Why there is no device node row (mknod needs root); empty when there is one.
+    QString noDevice;
+
+    bool make()
+    {
+        if (!dir.isValid()) {
+            problem = "no temporary folder";
+            return false;
+        }
+        // A null device of our own: what /dev/null is, in a folder of the test's.
+        const QString device = dir.filePath("null-device");
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+            all.append({"a device node", device, "character device", QString()});
+            link("a link to the device node", "device-link", device, "character device");
+        } else {
+            noDevice = "mknod failed (not root?): no device node to write to";
+        }
+        const QString fifo = dir.filePath("fifo");
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) {
+            problem = "mkfifo failed";
+            return false;
+        }
+        all.append({"a FIFO", fifo, "pipe", QString(), true});
+
+        const QString file = dir.filePath("pointed-to.txt");
+        QFile old(file);
+        if (!old.open(QIODevice::WriteOnly) || old.write("old\n") != 4) {
+            problem = "cannot write a file";
+            return false;
+        }
+        old.close();
+        link("a link to a file", "file-link.txt", file, "file");
+        link("a link to a file not there yet", "new-link.txt", dir.filePath("not-yet.txt"), "missing");
+        return problem.isEmpty();
+    }
+
+private:
+    QTemporaryDir dir;
+
+    void link(const char* name, const char* at, const QString& to, const QString& toKind)
+    {
+        const QString path = dir.filePath(at);
+        if (!QFile::link(to, path)) {
+            problem = QString("cannot make the link %1").arg(at);
+            return;
+        }
+        const bool written = toKind == "file" || toKind == "missing";
+        all.append({name, path, "link", written ? to : QString(), false});
+    }
+};
+
+/// Reads a FIFO on a thread of its own, as a shell's reader at the other end
+/// of a pipe would, until the writer closes it.
+class FifoReader {
+public:
+    explicit FifoReader(const QString& path) : path(QFile::encodeName(path))
+    {
+        reader = std::thread([this] {
+            const int fd = ::open(this->path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                finished = true;
+                return;
+            }
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                got.append(buffer, n);
+            ::close(fd);
+            finished = true;
+        });
+    }
+
+    /// What arrived. A writer that never came is stood in for, so the reader
+    /// ends; call once, after the writer is done.
+    QByteArray take()
+    {
+        while (!finished) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reader.join();
+        return got;
+    }
+
+    ~FifoReader()
+    {
+        if (reader.joinable())
+            take();
+    }
+
+private:
+    QByteArray path;
+    QByteArray got;
+    std::atomic<bool> finished{false};
+    std::thread reader;
 };
