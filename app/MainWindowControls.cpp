@@ -43,12 +43,14 @@ struct Show {
 
     void operator()(QLineEdit* edit) const
     {
-        if (!value.isValid())
-            edit->setText(QString());
-        else if (row.parts.front().entry == panel::Entry::Text)
-            edit->setText(value.toString());
+        QString text;
+        if (value.isValid())
+            text = row.parts.front().entry == panel::Entry::Text ? value.toString()
+                                                                 : panelNumberText(value.toDouble());
+        if (auto* field = qobject_cast<PanelField*>(edit))
+            field->showValue(text);
         else
-            edit->setText(panelNumberText(value.toDouble()));
+            edit->setText(text);
     }
     void operator()(QSlider* slider) const
     {

@@ -20,6 +20,13 @@ PanelField::PanelField(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, &PanelField::followText);
 }
 
+void PanelField::showValue(const QString& text)
+{
+    // setText with the text the field holds already tells nobody.
+    shownText = text;
+    setText(text);
+}
+
 bool PanelField::showsRefusedEntry() const
 {
     return refused;
@@ -38,17 +45,13 @@ bool PanelField::event(QEvent* event)
 
 bool PanelField::finishedByUser() const
 {
-    return returning || isModified();
+    // The shown text is the model's value rounded; storing it back unchanged,
+    // on Return as on leaving, would move the value to the rounding.
+    return text() != shownText;
 }
 
 void PanelField::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        returning = true;
-        QLineEdit::keyPressEvent(event);
-        returning = false;
-        return;
-    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
         setText(shownText);
         event->accept();

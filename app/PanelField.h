@@ -16,11 +16,14 @@ class PanelField : public QLineEdit {
 public:
     explicit PanelField(QWidget* parent = nullptr);
 
+    /// Shows the model's value; the text the user's entries are measured against.
+    void showValue(const QString& text);
     /// True while the field holds a text its validator does not accept, which
     /// is therefore neither committed nor looking so.
     bool showsRefusedEntry() const;
     /// True while editingFinished reports an entry: Return, or leaving the
-    /// field after changing its text. Leaving it unchanged is no entry.
+    /// field, with a text other than the one the panel showed. Return in an
+    /// unchanged field, or leaving it, is no entry.
     bool finishedByUser() const;
 
 protected:
@@ -36,5 +39,4 @@ private:
     /// The text the program put here last: the model's value as shown.
     QString shownText;
     bool refused = false;
-    bool returning = false;
 };

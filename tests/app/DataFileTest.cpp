@@ -190,7 +190,8 @@ void DataFileTest::namesBeyondAsciiFromThePanel()
 {
     window->newBodyAction->trigger();
     // Pasted, as QTest cannot type these letters, and entered.
-    window->nameEdit->setText(QString::fromUtf8("Bętelgeuse 月"));
+    window->nameEdit->selectAll();
+    window->nameEdit->insert(QString::fromUtf8("Bętelgeuse 月"));
     QTest::keyClick(window->nameEdit, Qt::Key_Return);
     const QString stored = QString::fromUtf8("Bętelgeuse_月");
     QCOMPARE(QString::fromUtf8(world()->getBody(100)->name), stored);

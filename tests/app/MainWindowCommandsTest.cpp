@@ -238,9 +238,9 @@ private slots:
         QCOMPARE(body->position.x, 1234567.89);
         QCOMPARE(window->posXEdit->text(), QString("1.23457e+06"));
         QVERIFY(window->modified);
-        // Return on the shown text stores what the panel shows.
+        // Return on the shown text stores nothing: the value keeps its digits.
         QTest::keyClick(window->posXEdit, Qt::Key_Return);
-        QCOMPARE(body->position.x, 1234570.0);
+        QCOMPARE(body->position.x, 1234567.89);
 
         typeInto(window->posYEdit, "-3");
         typeInto(window->velXEdit, "0.5");

@@ -369,6 +369,14 @@ void UndoRedoTest::aFieldLeftUnchangedEditsNothing()
         {"to another field", [&] { window->massEdit->setFocus(); }},
         {"to the view", [&] { view()->setFocus(); }},
         {"by starting the clock", [&] { window->startAction->trigger(); window->stopAction->trigger(); }},
+        {"by Return", [&] { QTest::keyClick(window->posXEdit, Qt::Key_Return); window->massEdit->setFocus(); }},
+        {"by Enter after typing and deleting a digit", [&] {
+             QTest::keyClick(window->posXEdit, Qt::Key_End);
+             QTest::keyClick(window->posXEdit, Qt::Key_1);
+             QTest::keyClick(window->posXEdit, Qt::Key_Backspace);
+             QTest::keyClick(window->posXEdit, Qt::Key_Enter);
+             window->massEdit->setFocus();
+         }},
     };
     for (const Leave& way : ways) {
         select("Moon");
@@ -381,16 +389,21 @@ void UndoRedoTest::aFieldLeftUnchangedEditsNothing()
         QVERIFY2(steps() == 0, way.how);
     }
 
-    // Return stores what the field shows, as it always did; leaving a changed field stores it.
+    // A changed field stores its text on Return and on leaving, measured
+    // against what the panel shows now: the text shown before, typed back
+    // after an entry, is a change.
     select("Moon");
-    window->posXEdit->setFocus();
-    QTest::keyClick(window->posXEdit, Qt::Key_Return);
-    QCOMPARE(world()->getBody("Moon")->position.x, 1234570.0);
+    typeInto(window->posXEdit, "7", true);
+    QCOMPARE(world()->getBody("Moon")->position.x, 7.0);
     QVERIFY(window->modified);
-    typeInto(window->posXEdit, "7", false);
+    typeInto(window->posXEdit, "1.23457e+06", true);
+    QCOMPARE(world()->getBody("Moon")->position.x, 1234570.0);
+    window->posXEdit->setFocus();
+    QTRY_VERIFY(window->posXEdit->hasFocus());
+    typeInto(window->posXEdit, "8", false);
     window->massEdit->setFocus();
-    QTRY_COMPARE(world()->getBody("Moon")->position.x, 7.0);
-    QCOMPARE(steps(), 2);
+    QTRY_COMPARE(world()->getBody("Moon")->position.x, 8.0);
+    QCOMPARE(steps(), 3);
 }
 
 void UndoRedoTest::modifiedAndTheSaveQuestionAfterUndoAndRedo()
