@@ -303,6 +303,9 @@ protected:
     /// Closing with unsaved changes asks as New and Open do; Cancel, or a save
     /// that did not happen, keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    /// Escape that no widget took (a field keeps it for its text, a velocity
+    /// drag to undo it) leaves full screen.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The window's questions to the user; tests answer them by overriding.
     virtual QString chooseOpenFileName();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -153,6 +154,16 @@ void MainWindow::s_fullscreen()
     } else
         showFullScreen();
     fullScreen = !fullScreen;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (fullScreen && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        s_fullscreen();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::s_cleartraces()

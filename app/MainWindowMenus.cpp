@@ -120,7 +120,7 @@ void MainWindow::createMenus()
         addEntry(this, cameraMenu, "Find &selected object", ctrlShift(Qt::Key_F), &MainWindow::s_findselected);
     cameraMenu->addSeparator();
     fullScreenAction =
-        addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(), &MainWindow::s_fullscreen);
+        addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(Qt::Key_F11), &MainWindow::s_fullscreen);
     createFuturePathsEntry();
 
     simulationMenu = menuBar()->addMenu("&Simulation");

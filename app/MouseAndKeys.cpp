@@ -46,5 +46,5 @@ QString mouseAndKeysText(const QList<QMenu*>& menus)
                             withoutMnemonic(menu->title()) + QStringLiteral(" > ") + entry);
         }
     }
-    return text + QStringLiteral("</table>");
+    return text + QStringLiteral("</table><p>%1</p>").arg(QObject::tr("Escape leaves full screen."));
 }

@@ -49,6 +49,9 @@ GLWidget::GLWidget(QWidget* parent)
     // Input reaches this widget from the scene window, not through the container.
     sceneContainer->setAttribute(Qt::WA_TransparentForMouseEvents);
     sceneContainer->setFocusPolicy(Qt::NoFocus);
+    // A click on the scene takes the keyboard from the panel's fields, whose
+    // keys would otherwise edit a value the user is not looking at.
+    setFocusPolicy(Qt::ClickFocus);
     lastMousePos = QPoint(0, 0);
     for (int i = 0; i <= 360; ++i) {
         const float turn = static_cast<float>(i) / 360.0f * 2.0f;
@@ -456,4 +459,5 @@ void renderBitmapString(float x, float y, float z, char* text)
 {
     glRasterPos3f(x, y, z);
     labelFont().draw(text);
+
 }

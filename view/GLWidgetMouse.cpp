@@ -18,6 +18,8 @@
 
 void GLWidget::mousePressEvent(QMouseEvent* event)
 {
+    // The press comes from the scene's own window, past Qt's click focus.
+    setFocus(Qt::MouseFocusReason);
     lastMousePos = event->position().toPoint();
     handleSelection(lastMousePos.x(), lastMousePos.y());
     if (event->button() != Qt::LeftButton || drag == Drag::Velocity)

@@ -202,8 +202,8 @@ private slots:
                                      << ctrl(Qt::Key_F);
         QTest::newRow("find selected") << &MainWindow::findSelectedAction << "&Camera"
                                        << "Find &selected object" << ctrlShift(Qt::Key_F);
-        QTest::newRow("full screen, no key") << &MainWindow::fullScreenAction << "&Camera"
-                                             << "Toggle fullscreen mode" << QKeySequence();
+        QTest::newRow("full screen") << &MainWindow::fullScreenAction << "&Camera" << "Toggle fullscreen mode"
+                                     << QKeySequence(Qt::Key_F11);
         QTest::newRow("future paths, no key") << &MainWindow::futurePathsAction << "&Camera"
                                               << "Show &future paths" << QKeySequence();
         QTest::newRow("start") << &MainWindow::startAction << "&Simulation" << "&Start" << ctrl(Qt::Key_Return);

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QOpenGLWindow>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -90,6 +92,8 @@ private slots:
     void wheelZoomsAboutThePointer();
     void wheelLeavesATrackingCamera();
     void thePanelShowsWhatTheMouseDid();
+    void aClickOnTheViewTakesTheKeyboard_data();
+    void aClickOnTheViewTakesTheKeyboard();
 };
 
 void ViewMouseTest::forgivingClicks_data()
@@ -224,6 +228,58 @@ void ViewMouseTest::thePanelShowsWhatTheMouseDid()
         window->modified = modified;
         QVERIFY(contextMenuAt(view(), centre + QPoint(200, 150), {Qt::Key_Escape}).shown);
         QCOMPARE(window->modified, modified);
+    }
+}
+
+void ViewMouseTest::aClickOnTheViewTakesTheKeyboard_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("bodies");
+    QTest::addColumn<bool>("fullScreen");
+    // What a field edits with reaches no field.
+    QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace) << 1 << false;
+    QTest::newRow("a digit") << QKeySequence(Qt::Key_5) << 1 << false;
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << 1 << false;
+    QTest::newRow("Ctrl+A") << QKeySequence("Ctrl+A") << 1 << false;
+    // The menus' keys still work.
+    QTest::newRow("Ctrl+B makes a body") << QKeySequence("Ctrl+B") << 2 << false;
+    QTest::newRow("F11 goes full screen, Escape back") << QKeySequence(Qt::Key_F11) << 1 << true;
+}
+
+void ViewMouseTest::aClickOnTheViewTakesTheKeyboard()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, bodies);
+    QFETCH(bool, fullScreen);
+    world()->createBody("Moon");
+    window->s_updatecontrols();
+    frame();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->gravityEdit->setFocus();
+    QTRY_VERIFY(window->gravityEdit->hasFocus());
+    const QString shown = window->gravityEdit->text();
+    const double g = world()->gravityConstant;
+
+    // Clicked as a user clicks: on the scene's own window, away from the body.
+    QWindow* scene = nullptr;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (qobject_cast<QOpenGLWindow*>(w))
+            scene = w;
+    QVERIFY(scene);
+    QTest::mouseClick(scene, Qt::LeftButton, {}, QPoint(centreX() + 200, centreY() + 150));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view()));
+
+    QTest::keyClick(view(), keys[0].key(), keys[0].keyboardModifiers());
+    QCOMPARE(window->gravityEdit->text(), shown);
+    QCOMPARE(world()->gravityConstant, g);
+    QCOMPARE(world()->bodies->getElements(), bodies);
+    QCOMPARE(window->fullScreen, fullScreen);
+    if (fullScreen) {
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->fullScreen);
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowFullScreen));
     }
 }
 
