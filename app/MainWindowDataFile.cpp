@@ -22,6 +22,8 @@ void MainWindow::readTextStream(QTextStream* stream)
     while (!stream->atEnd())
         parseLine(stream->readLine().toStdString().c_str());
     world->simSpeed = speedWithinRange(world->simSpeed);
+    // Shown as arrows before the first update computes them, as readWorldText does.
+    world->getAllAccelerations();
 }
 
 void MainWindow::parseLine(const char* line)

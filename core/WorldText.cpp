@@ -467,8 +467,9 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
     });
     if (report != nullptr)
         report->applied += applied;
+    // A world just read shows its acceleration vectors before its first update.
+    world.getAllAccelerations();
     return applied;
-
 }
 
 bool isWorldText(std::string_view text)

@@ -39,6 +39,8 @@ void WorldDocument::endEdit(const QString& text, bool marksModified, const QStri
         emit worldEdited(Change::Edit);
         return;
     }
+    // The acceleration arrows follow the edit now, not after the clock's next update.
+    world_->getAllAccelerations();
     const std::shared_ptr<const WorldState> before = worldRecorder->last();
     const std::shared_ptr<const WorldState> after = worldRecorder->capture();
     if (!before || after == before || after->sameAs(*before))

@@ -66,11 +66,11 @@ struct WorldTextReport {
     bool clean() const { return notUnderstood == 0 && refused == 0 && misread == 0; }
 };
 
-/// Applies every line of `text` in order with readWorldLine. Lines end with
-/// "\n" or "\r\n". Read into a reset world (fresh, or cleanup() then
-/// setDefaults()), so that what the text leaves out has its default. Returns
-/// the number of lines that applied; `report`, when given, learns the rest.
-
+/// Applies every line of `text` in order with readWorldLine, then computes
+/// the bodies' accelerations. Lines end with "\n" or "\r\n". Read into a
+/// reset world (fresh, or cleanup() then setDefaults()), so that what the text
+/// leaves out has its default. Returns the number of lines that applied;
+/// `report`, when given, learns the rest.
 std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report = nullptr);
 
 /// Whether `text` is a world file at all: a line without control bytes that

@@ -17,9 +17,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using ActionMember = QAction* MainWindow::*;
+using Change = std::function<void(MainWindow&)>;
+Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(ActionMember)
 
 class MainWindowCommandsTest : public WindowTest<> {
@@ -112,6 +116,58 @@ private slots:
         window->s_updateworld();
         QCOMPARE(world()->elapsedTime, reference.elapsedTime);
         QVERIFY(window->modified);
+    }
+
+    void accelerationsAreThereBeforeTheClockRuns_data()
+    {
+        QTest::addColumn<Change>("change");
+        const auto add = [](const char* name, Change change) {
+            QTest::newRow(name) << change;
+        };
+        add("Open", [](MainWindow&) {});
+        add("Restore", [](MainWindow& w) { w.s_restore(); });
+        add("a mass typed", [](MainWindow& w) {
+            choose(w.bodyCombo, 1);
+            typeInto(w.massEdit, "5000");
+        });
+        add("a position typed", [](MainWindow& w) {
+            choose(w.bodyCombo, 2);
+            typeInto(w.posXEdit, "3");
+        });
+        add("G typed", [](MainWindow& w) { typeInto(w.gravityEdit, "3"); });
+        add("a body made", [](MainWindow& w) { w.newBodyAction->trigger(); });
+        add("a body deleted", [](MainWindow& w) {
+            choose(w.bodyCombo, 1);
+            w.deleteBodyAction->trigger();
+        });
+        add("an edit undone", [](MainWindow& w) {
+            typeInto(w.gravityEdit, "3");
+            w.undoAction->trigger();
+        });
+    }
+
+    void accelerationsAreThereBeforeTheClockRuns()
+    {
+        QFETCH(Change, change);
+        // A star, three planets and a moon: every body pulled.
+        QVERIFY(writeFile(path("star.txt"),
+            "NAME Star\nMASS Star 100\n\nNAME A\nPOSITION_X A 5\nMASS A 0.1\n\nNAME B\nPOSITION_X B -8\n\n"
+            "NAME C\nPOSITION_Y C 12\n\nNAME Moon\nPOSITION_X Moon 5.5\nMASS Moon 0.01\n"));
+        QVERIFY(window->openWorldFile(path("star.txt")));
+        change(*window);
+        // What the view draws as the arrows is what the forces give now.
+        std::vector<Vector> shown;
+        for (ListNode* node = world()->bodies->getHead(); node; node = node->next)
+            shown.push_back(bodyOf(node)->acceleration);
+        world()->getAllAccelerations();
+        std::size_t i = 0, pulled = 0;
+        for (ListNode* node = world()->bodies->getHead(); node; node = node->next, ++i) {
+            const Vector a = bodyOf(node)->acceleration;
+            pulled += a.magnitude() > 0;
+            QCOMPARE(shown[i].x, a.x);
+            QCOMPARE(shown[i].y, a.y);
+        }
+        QVERIFY(pulled >= 4);
     }
 
     void newAndDeleteBody()
