@@ -97,5 +97,5 @@ void MainWindow::s_updatestatus()
 void MainWindow::showClockInStatusBar()
 {
     clockTimeLabel->setText(tr("Time %1").arg(panelNumberText(world->elapsedTime)));
-    clockStepLabel->setText(tr("Step %1").arg(panelNumberText(world->advancedTime)));
+    clockStepLabel->setText(tr("Step length %1").arg(panelNumberText(world->advancedTime)));
 }

@@ -19,6 +19,7 @@ void World::setDefaults()
     gravityConstant = 1.0;
     simSpeed = 1.0;
     elapsedTime = 0.0;
+    advancedTime = 0.0;
     nextId = 100;
     selectedId = 0;
     viewX = 0.0;

@@ -5,6 +5,7 @@
 #include "ClockStatus.h"
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "TestSupport.h"
 #include "WindowTest.h"
 #include "World.h"
 
@@ -14,7 +15,12 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+/// Replaces the window's world; `file` is a world file to open.
+using Replace = std::function<void(MainWindow&, const QString& file)>;
+Q_DECLARE_METATYPE(Replace)
 
 class StatusBarTest : public WindowTest<> {
     Q_OBJECT
@@ -33,6 +39,8 @@ private slots:
     void stallNeedsATinyStepForMoreThanASecond();
     void ratesOverTheLastLook();
     void timeAndStepFollowTheClock();
+    void theStepStartsAfreshWithAnotherWorld_data();
+    void theStepStartsAfreshWithAnotherWorld();
     void aClosePassIsNamed();
     void readOnlyFieldsLookReadOnly();
     void mouseAndKeysListsTheShortcuts();
@@ -85,7 +93,7 @@ void StatusBarTest::timeAndStepFollowTheClock()
         window->s_updateworld();
     window->s_updatecontrols();
     QCOMPARE(window->clockTimeLabel->text(), "Time " + QString::number(world->elapsedTime, 'g', 6));
-    QCOMPARE(window->clockStepLabel->text(), "Step " + QString::number(world->advancedTime, 'g', 6));
+    QCOMPARE(window->clockStepLabel->text(), "Step length " + QString::number(world->advancedTime, 'g', 6));
     QVERIFY(window->clockTimeLabel->isVisible());
     QVERIFY(!window->updatesRateLabel->isVisible());
 
@@ -98,6 +106,28 @@ void StatusBarTest::timeAndStepFollowTheClock()
     window->s_stop();
     QVERIFY(!window->updatesRateLabel->isVisible());
     QVERIFY(!window->framesRateLabel->isVisible());
+}
+
+void StatusBarTest::theStepStartsAfreshWithAnotherWorld_data()
+{
+    QTest::addColumn<Replace>("replace");
+    QTest::newRow("Open") << Replace([](MainWindow& w, const QString& file) { QVERIFY(w.openWorldFile(file)); });
+    QTest::newRow("New") << Replace([](MainWindow& w, const QString&) { w.s_new(); });
+    QTest::newRow("Restore") << Replace([](MainWindow& w, const QString&) { w.s_restore(); });
+}
+
+void StatusBarTest::theStepStartsAfreshWithAnotherWorld()
+{
+    QFETCH(Replace, replace);
+    const QByteArray pair = "NAME Sun\nMASS Sun 10\n\nNAME Planet\nPOSITION_X Planet 5\nVELOCITY_Y Planet 1.4\n";
+    QVERIFY(writeFile(path("pair.txt"), pair));
+    QVERIFY(window->openWorldFile(path("pair.txt")));
+    window->s_updateworld();
+    window->s_updatecontrols();
+    QVERIFY(window->clockStepLabel->text() != "Step length 0");
+    replace(*window, path("pair.txt"));
+    QCOMPARE(window->clockStepLabel->text(), QString("Step length 0"));
+    QCOMPARE(window->clockTimeLabel->text(), QString("Time 0"));
 }
 
 void StatusBarTest::aClosePassIsNamed()
