@@ -3,6 +3,7 @@
 #include "PanelParts.h"
 #include "PanelRows.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -59,4 +60,7 @@ void MainWindow::createDocks()
         addDockWidget(Qt::RightDockWidgetArea, dock);
         docksMenu->addAction(dock->toggleViewAction());
     }
+    // Empty while the docks are laid out, the list would be given the width
+    // of nothing and cut the labels stored later ("08:39:01 PM").
+    storeCombo->setMinimumContentsLength(QStringLiteral("00:00:00 PM").size());
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTime>
 #include <QtTest>
 
@@ -104,6 +106,27 @@ private slots:
         QCOMPARE(world()->gravityConstant, 3.0);
         window->s_restore();
         QCOMPARE(world()->gravityConstant, 2.0);
+    }
+
+    void theListShowsWholeLabels()
+    {
+        // Laid out as the user first sees it: the docks built with an empty list.
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QComboBox* list = window->storeCombo;
+        for (const QString label : {"08:39:01 PM", "12:00:00 AM", "10:58:48 PM"}) {
+            list->addItem(label);
+            list->setCurrentIndex(list->count() - 1);
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = label;
+            const QRect text = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, list);
+            QVERIFY2(text.width() >= list->fontMetrics().horizontalAdvance(label),
+                qPrintable(QString("%1 px for %2 px of %3").arg(text.width())
+                               .arg(list->fontMetrics().horizontalAdvance(label)).arg(label)));
+        }
     }
 };
 
