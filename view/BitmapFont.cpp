@@ -65,7 +65,7 @@ std::u32string BitmapFont::decodeName(const char* text)
     return shown.toStdU32String();
 }
 
-void BitmapFont::draw(const char* text) const
+void BitmapFont::draw(const std::u32string& codePoints) const
 {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -73,7 +73,7 @@ void BitmapFont::draw(const char* text) const
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (const char32_t codePoint : decodeName(text)) {
+    for (const char32_t codePoint : codePoints) {
         const Glyph& g = glyph(codePoint);
         glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0, g.bits.empty() ? nullptr : g.bits.data());
     }

@@ -39,9 +39,9 @@ public:
     /// writes names) or, when the bytes are no UTF-8, Latin-1.
     static std::u32string decodeName(const char* text);
 
-    /// Draws `text` (see decodeName) from the current raster position.
-    /// Nothing shows while the raster position is invalid (off the view).
-    void draw(const char* text) const;
+    /// Draws `codePoints` from the current raster position. Nothing shows
+    /// while the raster position is invalid (off the view).
+    void draw(const std::u32string& codePoints) const;
 
 private:
     QFont font;

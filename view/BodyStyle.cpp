@@ -1,5 +1,6 @@
 #include "BodyStyle.h"
 
+#include "BitmapFont.h"
 #include "Body.h"
 #include "SceneMath.h"
 
@@ -25,6 +26,16 @@ constexpr Look kLooks[PartCount] = {
 const Look& look(Part part)
 {
     return kLooks[part];
+}
+
+std::u32string labelText(const char* name)
+{
+    std::u32string text = BitmapFont::decodeName(name);
+    if (text.size() > kLongestLabel) {
+        text.resize(kLongestLabel - 1);
+        text += U'\u2026';
+    }
+    return text;
 }
 
 bool draws(const Body& body, Part part, int selectedId, Labels labels)

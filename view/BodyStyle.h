@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 class Body;
 
 /// How a body shows: its parts in drawing order and what each looks like. The
@@ -21,6 +24,14 @@ struct Look {
 };
 
 const Look& look(Part part);
+
+/// The longest label, in characters: a merged body's name holds the names of
+/// all it swallowed and would run across the view.
+constexpr std::size_t kLongestLabel = 32;
+/// What the label of a body named `name` shows: the name's characters
+/// (BitmapFont::decodeName), a longer one cut to its first kLongestLabel - 1
+/// and "…". The name itself stays whole.
+std::u32string labelText(const char* name);
 
 /// Which bodies show their names: all (a thousand labels are a black smear),
 /// the selected one only, or none. In the order of the View dock's choice.

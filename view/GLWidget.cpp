@@ -458,6 +458,5 @@ void GLWidget::animate()
 void renderBitmapString(float x, float y, float z, char* text)
 {
     glRasterPos3f(x, y, z);
-    labelFont().draw(text);
-
+    labelFont().draw(BodyStyle::labelText(text));
 }

@@ -1,5 +1,7 @@
 #include "LabelAtlas.h"
 
+#include "BodyStyle.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ LabelAtlas::Label& LabelAtlas::label(const char* name)
     auto [found, added] = labels.try_emplace(name);
     Label& l = found->second;
     if (added)
-        for (const char32_t codePoint : BitmapFont::decodeName(name))
+        for (const char32_t codePoint : BodyStyle::labelText(name))
             l.glyphs.push_back(&font.glyph(codePoint));
     if (l.frame != frame) {
         l.frame = frame;
@@ -151,8 +153,13 @@ LabelAtlas::Picture LabelAtlas::picture(Label& label, const std::vector<Piece>& 
 
 bool LabelAtlas::hasPicture(const char* name) const
 {
+    return pictureOf(name).width > 0;
+}
+
+LabelAtlas::Place LabelAtlas::pictureOf(const char* name) const
+{
     const auto found = labels.find(name);
-    return found != labels.end() && found->second.picture.width > 0;
+    return found != labels.end() ? found->second.picture : Place();
 }
 
 void LabelAtlas::startFrame()

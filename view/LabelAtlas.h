@@ -47,7 +47,7 @@ public:
         /// The frame that last showed it.
         unsigned frame = 0;
     };
-    /// The label of `name` (see BitmapFont::decodeName), decoded now if new.
+    /// The label of `name` (see BodyStyle::labelText), decoded now if new.
     /// The reference stays valid until the next startFrame().
     Label& label(const char* name);
 
@@ -82,6 +82,8 @@ public:
     /// (for tests and benchmarks).
     int pictureCount() const { return pictures; }
     bool hasPicture(const char* name) const;
+    /// Where `name`'s picture sits; width 0 for none.
+    Place pictureOf(const char* name) const;
 
     /// Texture rows the atlas never grows beyond (1024 x 4096 bytes), and the
     /// size above which stale names are cleared away.

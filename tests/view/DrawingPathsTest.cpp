@@ -72,6 +72,15 @@ void fillWithNames(World* world, GLWidget* v, int count, const char* prefix)
     }
 }
 
+/// The band of the frame where a body at y 4.5 shows its label, with
+/// `body` named `text`.
+QImage pixelsNamed(World* world, GLWidget* v, Body* body, const QByteArray& text)
+{
+    nameBody(world, body, text.constData());
+    const QImage image = v->grabFramebuffer();
+    return image.copy(QRect(0, image.height() / 4 - 40, image.width(), 80));
+}
+
 } // namespace
 
 class DrawingPathsTest : public ViewTest {
@@ -86,6 +95,8 @@ private slots:
     void labelAtlasStaysBoundedAsNamesChange();
     void labelsShowEveryScript_data();
     void labelsShowEveryScript();
+    void longLabelsAreCut_data();
+    void longLabelsAreCut();
     void glyphsAreCutFromTheFontNotReplaced();
     void levelOfDetailKeepsThePicture_data() { samePixels_data(); }
     void levelOfDetailKeepsThePicture();
@@ -425,10 +436,19 @@ void DrawingPathsTest::labelAtlasStaysBoundedAsNamesChange()
     // opening worlds makes them: the atlas is started afresh rather than
     // grown without end, and the names shown after that are drawn right.
     const LabelAtlas& atlas = view()->bodyBatches.atlas;
+    // How many such labels an empty atlas holds depends on the font in use:
+    // each frame shows fewer, two frames more.
+    resetScene(world(), 20);
+    fillWithNames(world(), view(), 1, "probe");
+    drawFrame(false);
+    const LabelAtlas::Place probe = atlas.pictureOf(bodyOf(world()->bodies->getHead())->name);
+    QVERIFY(probe.width > 0 && probe.height > 0);
+    const int capacity = atlas.width() / probe.width * ((LabelAtlas::kMaxRows - LabelAtlas::kGlyphRows) / probe.height);
+    const int perFrame = capacity * 3 / 4;
     bool filled = false;
     for (int frame = 0; frame < 8; ++frame) {
         resetScene(world(), 20);
-        fillWithNames(world(), view(), 600, QByteArray::number(frame).constData());
+        fillWithNames(world(), view(), perFrame, QByteArray::number(frame).constData());
         drawFrame(false);
         QVERIFY(atlas.height() <= LabelAtlas::kMaxRows);
         filled = filled || atlas.height() == LabelAtlas::kMaxRows;
@@ -439,7 +459,7 @@ void DrawingPathsTest::labelAtlasStaysBoundedAsNamesChange()
     // The names on screen now have pictures: the old ones made room.
     QVERIFY(atlas.hasPicture(bodyOf(world()->bodies->getHead())->name));
     QVERIFY(atlas.hasPicture(bodyOf(world()->bodies->getTail())->name));
-    QVERIFY(atlas.pictureCount() <= 2 * 600);
+    QVERIFY(atlas.pictureCount() <= 2 * perFrame);
 }
 
 void DrawingPathsTest::labelsShowEveryScript_data()
@@ -457,14 +477,39 @@ void DrawingPathsTest::labelsShowEveryScript()
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, asQuestionMarks);
     Body* body = addBody(world(), -4.5, 4.5, 0, 1, 0, 0);
-    auto labelPixels = [&](const QByteArray& text) {
-        nameBody(world(), body, text.constData());
-        const QImage image = view()->grabFramebuffer();
-        return image.copy(QRect(image.width() / 4 - 20, image.height() / 4 - 40, 200, 80));
-    };
+    auto labelPixels = [&](const QByteArray& text) { return pixelsNamed(world(), view(), body, text); };
     const QImage shown = labelPixels(name);
     QVERIFY(shown != labelPixels(asQuestionMarks));
     QVERIFY(shown != labelPixels(""));
+}
+
+void DrawingPathsTest::longLabelsAreCut_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("shownAs");
+    const QByteArray ellipsis = "\xe2\x80\xa6";
+    QTest::newRow("32 letters, whole") << QByteArray(32, 'm') << QByteArray(32, 'm');
+    QTest::newRow("33 letters, cut") << QByteArray(33, 'm') << QByteArray(31, 'm') + ellipsis;
+    QTest::newRow("a merged name, cut") << QByteArray("Mercury+Venus+Earth+Mars+Jupiter+Saturn")
+                                        << QByteArray("Mercury+Venus+Earth+Mars+Jupite") + ellipsis;
+    QByteArray moons, cut;
+    for (int i = 0; i < 40; ++i)
+        moons += "\xe6\x9c\x88";
+    for (int i = 0; i < 31; ++i)
+        cut += "\xe6\x9c\x88";
+    QTest::newRow("40 Chinese letters, cut between letters") << moons << cut + ellipsis;
+}
+
+void DrawingPathsTest::longLabelsAreCut()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shownAs);
+    Body* body = addBody(world(), -9, 4.5, 0, 1, 0, 0);
+    auto labelPixels = [&](const QByteArray& text) { return pixelsNamed(world(), view(), body, text); };
+    const QImage shown = labelPixels(name);
+    QCOMPARE(QByteArray(body->name), name);
+    QVERIFY(shown == labelPixels(shownAs));
+    QVERIFY(shown != labelPixels(QByteArray(16, 'm')));
 }
 
 void DrawingPathsTest::glyphsAreCutFromTheFontNotReplaced()
