@@ -14,38 +14,18 @@ constexpr int kLeafSize = 16;
 // pulls. Larger groups share longer lists: this size gave the shortest walk of
 // 100,000 bodies, and the least error.
 constexpr int kGroupSize = 64;
-// Each coordinate is cut into 2^32 steps of the bounding square: cells stop
-// splitting at that depth, so bodies closer than that share a leaf however
-// many they are.
-constexpr int kKeyBits = 32;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The 32 bits of v on the even bits of the result.
-std::uint64_t spreadBits(std::uint32_t v)
-{
-    std::uint64_t x = v;
-    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
-    x = (x | (x << 2)) & 0x3333333333333333ull;
-    x = (x | (x << 1)) & 0x5555555555555555ull;
-    return x;
-}
-
-// Where `value` falls among the 2^32 steps from `low` of a side whose half is
-// `halfSpan`; halves keep the span finite however far apart the bodies are.
-std::uint32_t quantise(double value, double low, double halfSpan)
-{
-    if (!(halfSpan > 0.0))
-        return 0;
-    const double step = (value * 0.5 - low * 0.5) / halfSpan * 4294967296.0;
-    if (!(step > 0.0))
-        return 0;
-    if (step >= 4294967295.0)
-        return 4294967295u;
-    return static_cast<std::uint32_t>(step);
-}
+// Where the moment Σ m dx^p dy^q stands in a cell's numbers, for p + q from 2
+// to 4.
+constexpr int kMomentAt[5][5] = {
+    {-1, -1, kQyy, kOyyy, kHyyyy},
+    {-1, kQxy, kOxyy, kHxyyy, -1},
+    {kQxx, kOxxy, kHxxyy, -1, -1},
+    {kOxxx, kHxxxy, -1, -1, -1},
+    {kHxxxx, -1, -1, -1, -1},
+};
 
 } // namespace
 
@@ -58,203 +38,190 @@ struct GravityTree::PullList {
 
 void GravityTree::build(int n, const double* x, const double* y, const double* mass, double theta)
 {
-    original.clear();
-    leftOut.clear();
-    for (int k = 0; k < n; ++k) {
-        if (std::isfinite(x[k]) && std::isfinite(y[k]))
-            original.push_back(k);
-        else
-            leftOut.push_back(k);
-    }
-    const int count = static_cast<int>(original.size());
-    double minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
-    for (int k : original) {
-        minX = std::min(minX, x[k]);
-        maxX = std::max(maxX, x[k]);
-        minY = std::min(minY, y[k]);
-        maxY = std::max(maxY, y[k]);
-    }
-    const double halfSpan = std::max(maxX * 0.5 - minX * 0.5, maxY * 0.5 - minY * 0.5);
-
-    // Sorted along the Z-order curve, the bodies of every cell form one run.
-    std::vector<std::pair<std::uint64_t, int>> order(count);
-    for (int k = 0; k < count; ++k) {
-        const int i = original[k];
-        const std::uint64_t key
-            = spreadBits(quantise(x[i], minX, halfSpan)) << 1 | spreadBits(quantise(y[i], minY, halfSpan));
-        order[k] = {key, i};
-    }
-    std::sort(order.begin(), order.end());
-    keys.resize(count);
+    quad.build(n, x, y, kLeafSize);
+    const int count = static_cast<int>(quad.order.size());
     sx.resize(count);
     sy.resize(count);
     smass.resize(count);
     for (int k = 0; k < count; ++k) {
-        const int i = order[k].second;
-        keys[k] = order[k].first;
-        original[k] = i;
-        sx[k] = x[i];
-        sy[k] = y[i];
-        smass[k] = mass[i];
+        sx[k] = x[quad.order[k]];
+        sy[k] = y[quad.order[k]];
+        smass[k] = mass[quad.order[k]];
     }
-
-    cells.clear();
-    groups.clear();
-    if (count == 0)
-        return;
-    cells.emplace_back();
-    buildCell(0, 0, count, 0, theta);
-    // A group is the first cell on the way down that is small enough.
-    std::vector<int> stack = {0};
-    while (!stack.empty()) {
-        const Cell& cell = cells[stack.back()];
-        const int index = stack.back();
-        stack.pop_back();
-        if (cell.count <= kGroupSize || cell.childCount == 0) {
-            groups.push_back(index);
-            continue;
-        }
-        for (int c = cell.childCount - 1; c >= 0; --c)
-            stack.push_back(cell.firstChild + c);
-    }
+    pulls.resize(quad.cells.size());
+    // Children stand after their parents.
+    for (int c = static_cast<int>(quad.cells.size()) - 1; c >= 0; --c)
+        setPull(quad.cells[c], pulls[c], theta);
+    groups = quad.groups(kGroupSize);
 }
 
-// Fills cell `index` with bodies [first, first + count), whose keys share
-// their top 2 * depth bits, and builds its children after the cells there are.
-void GravityTree::buildCell(int index, int first, int count, int depth, double theta)
+// A leaf's numbers come straight from its bodies, a larger cell's from its
+// children's, so the build visits each body once.
+void GravityTree::setPull(const QuadCell& cell, Pull& pull, double theta) const
 {
-    cells[index].first = first;
-    cells[index].count = count;
-    setExpansion(cells[index], theta);
-    if (count <= kLeafSize)
-        return;
-    const auto begin = keys.begin() + first;
-    const auto end = begin + count;
-    for (; depth < kKeyBits; ++depth) {
-        const int shift = 2 * (kKeyBits - 1 - depth);
-        int bounds[5] = {first, 0, 0, 0, first + count};
-        for (int q = 1; q < 4; ++q) {
-            const auto at = std::partition_point(
-                begin, end, [shift, q](std::uint64_t key) { return static_cast<int>((key >> shift) & 3u) < q; });
-            bounds[q] = static_cast<int>(at - keys.begin());
-        }
-        int filled = 0;
-        for (int q = 0; q < 4; ++q)
-            filled += bounds[q + 1] > bounds[q] ? 1 : 0;
-        // A quadrant that holds every body is no cell of its own: one level down.
-        if (filled < 2)
-            continue;
-        const int firstChild = static_cast<int>(cells.size());
-        cells.resize(cells.size() + filled);
-        cells[index].firstChild = firstChild;
-        cells[index].childCount = filled;
-        int child = firstChild;
-        for (int q = 0; q < 4; ++q) {
-            if (bounds[q + 1] > bounds[q])
-                buildCell(child++, bounds[q], bounds[q + 1] - bounds[q], depth + 1, theta);
-        }
-        return;
-    }
-}
-
-// Straight from the cell's bodies: each body is visited once per cell that
-// holds it, so the build costs n times the depth, well below the walk.
-void GravityTree::setExpansion(Cell& cell, double theta) const
-{
-    const int first = cell.first;
-    const int last = first + cell.count;
-    double minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
-    bool positive = false, negative = false;
-    for (int k = first; k < last; ++k) {
-        minX = std::min(minX, sx[k]);
-        maxX = std::max(maxX, sx[k]);
-        minY = std::min(minY, sy[k]);
-        maxY = std::max(maxY, sy[k]);
-        positive = positive || smass[k] > 0.0;
-        negative = negative || smass[k] < 0.0;
-    }
-    cell.minX = minX;
-    cell.minY = minY;
-    cell.maxX = maxX;
-    cell.maxY = maxY;
-    bool nonzero = positive || negative;
-    for (int k = first; k < last && !nonzero; ++k)
-        nonzero = smass[k] != 0.0; // NaN
-    cell.massless = !nonzero;
-
-    // Taken from the box's centre, the sums lose less to cancellation.
-    const double bx = minX * 0.5 + maxX * 0.5;
-    const double by = minY * 0.5 + maxY * 0.5;
-    double m = 0.0, mx = 0.0, my = 0.0;
-    for (int k = first; k < last; ++k) {
-        m += smass[k];
-        mx += smass[k] * (sx[k] - bx);
-        my += smass[k] * (sy[k] - by);
-    }
-    double* const e = cell.expansion;
-    static_assert(sizeof cell.expansion == kTreeCellStride * sizeof(double), "a cell holds what the pull loops read");
+    double* const e = pull.expansion;
+    static_assert(sizeof pull.expansion == kTreeCellStride * sizeof(double), "a cell holds what the pull loops read");
     std::fill(e, e + kTreeCellStride, 0.0);
-    e[kCentreX] = bx + mx / m;
-    e[kCentreY] = by + my / m;
-    e[kMass] = m;
-    for (int k = first; k < last; ++k) {
-        const double dx = sx[k] - e[kCentreX];
-        const double dy = sy[k] - e[kCentreY];
-        const double mxx = smass[k] * dx * dx;
-        const double mxy = smass[k] * dx * dy;
-        const double myy = smass[k] * dy * dy;
-        e[kQxx] += mxx;
-        e[kQxy] += mxy;
-        e[kQyy] += myy;
-        e[kOxxx] += mxx * dx;
-        e[kOxxy] += mxx * dy;
-        e[kOxyy] += mxy * dy;
-        e[kOyyy] += myy * dy;
-        e[kHxxxx] += mxx * dx * dx;
-        e[kHxxxy] += mxx * dx * dy;
-        e[kHxxyy] += mxx * dy * dy;
-        e[kHxyyy] += mxy * dy * dy;
-        e[kHyyyy] += myy * dy * dy;
-    }
+    if (cell.childCount == 0)
+        setLeafPull(cell, pull);
+    else
+        setParentPull(cell, pull);
+    const double m = e[kMass];
     bool finite = true;
     for (int k = 0; k < kTreeCellStride; ++k)
         finite = finite && std::isfinite(e[k]);
 
     // The expansion holds only where all masses pull the same way (their
     // centre then lies among them, and the cell's own bodies always open it).
-    if ((positive && negative) || m == 0.0 || !finite || !(theta > 0.0)) {
-        cell.acceptDistance2 = kInfinity;
+    if ((pull.positive && pull.negative) || m == 0.0 || !finite || !(theta > 0.0)) {
+        pull.acceptDistance2 = kInfinity;
         return;
     }
-    const double size = std::max(maxX - minX, maxY - minY);
-    const double offset = std::hypot(e[kCentreX] - bx, e[kCentreY] - by);
+    const double size = std::max(pull.maxX - pull.minX, pull.maxY - pull.minY);
+    const double offset
+        = std::hypot(e[kCentreX] - (pull.minX * 0.5 + pull.maxX * 0.5), e[kCentreY] - (pull.minY * 0.5 + pull.maxY * 0.5));
     const double reach = size / theta + offset;
     // Nearer than the direct sum lets two bodies pull, a cell is opened too.
-    cell.acceptDistance2 = std::max(reach * reach, kTreeNearestPair * kTreeNearestPair);
+    pull.acceptDistance2 = std::max(reach * reach, kTreeNearestPair * kTreeNearestPair);
 }
 
-void GravityTree::collectPulls(const Cell& group, PullList& pulls) const
+void GravityTree::setLeafPull(const QuadCell& cell, Pull& pull) const
 {
-    pulls.cells.clear();
-    pulls.leaves.clear();
-    pulls.stack.assign(1, 0);
-    while (!pulls.stack.empty()) {
-        const int index = pulls.stack.back();
-        pulls.stack.pop_back();
-        const Cell& cell = cells[index];
-        if (cell.massless)
+    const int first = cell.first;
+    const int last = first + cell.count;
+    pull.minX = pull.minY = kInfinity;
+    pull.maxX = pull.maxY = -kInfinity;
+    pull.positive = pull.negative = false;
+    bool nonzero = false;
+    for (int k = first; k < last; ++k) {
+        pull.minX = std::min(pull.minX, sx[k]);
+        pull.maxX = std::max(pull.maxX, sx[k]);
+        pull.minY = std::min(pull.minY, sy[k]);
+        pull.maxY = std::max(pull.maxY, sy[k]);
+        pull.positive = pull.positive || smass[k] > 0.0;
+        pull.negative = pull.negative || smass[k] < 0.0;
+        nonzero = nonzero || smass[k] != 0.0; // NaN too
+    }
+    pull.massless = !nonzero;
+
+    // Taken from the box's centre, the sums lose less to cancellation.
+    const double bx = pull.minX * 0.5 + pull.maxX * 0.5;
+    const double by = pull.minY * 0.5 + pull.maxY * 0.5;
+    double m = 0.0, mx = 0.0, my = 0.0;
+    for (int k = first; k < last; ++k) {
+        m += smass[k];
+        mx += smass[k] * (sx[k] - bx);
+        my += smass[k] * (sy[k] - by);
+    }
+    double* const e = pull.expansion;
+    e[kCentreX] = bx + mx / m;
+    e[kCentreY] = by + my / m;
+    e[kMass] = m;
+    for (int k = first; k < last; ++k) {
+        const double dx = sx[k] - e[kCentreX];
+        const double dy = sy[k] - e[kCentreY];
+        double xPower = smass[k];
+        for (int p = 0; p <= 4; ++p, xPower *= dx) {
+            double term = xPower;
+            for (int q = 0; p + q <= 4; ++q, term *= dy) {
+                if (p + q >= 2)
+                    e[kMomentAt[p][q]] += term;
+            }
+        }
+    }
+}
+
+// The moments of the children about the cell's centre of mass: each child's
+// Σ m (s + δ)^p (s + δ)^q, δ from the cell's centre to the child's, expanded
+// binomially in the child's own moments (whose first ones are 0).
+void GravityTree::setParentPull(const QuadCell& cell, Pull& pull) const
+{
+    pull.minX = pull.minY = kInfinity;
+    pull.maxX = pull.maxY = -kInfinity;
+    pull.positive = pull.negative = false;
+    pull.massless = true;
+    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
+        const Pull& child = pulls[c];
+        pull.minX = std::min(pull.minX, child.minX);
+        pull.maxX = std::max(pull.maxX, child.maxX);
+        pull.minY = std::min(pull.minY, child.minY);
+        pull.maxY = std::max(pull.maxY, child.maxY);
+        pull.positive = pull.positive || child.positive;
+        pull.negative = pull.negative || child.negative;
+        pull.massless = pull.massless && child.massless;
+    }
+    const double bx = pull.minX * 0.5 + pull.maxX * 0.5;
+    const double by = pull.minY * 0.5 + pull.maxY * 0.5;
+    double m = 0.0, mx = 0.0, my = 0.0;
+    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
+        const double* child = pulls[c].expansion;
+        if (pulls[c].massless)
             continue;
-        const double cx = cell.expansion[kCentreX];
-        const double cy = cell.expansion[kCentreY];
+        m += child[kMass];
+        mx += child[kMass] * (child[kCentreX] - bx);
+        my += child[kMass] * (child[kCentreY] - by);
+    }
+    double* const e = pull.expansion;
+    e[kCentreX] = bx + mx / m;
+    e[kCentreY] = by + my / m;
+    e[kMass] = m;
+    static constexpr double binomial[5][5]
+        = {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}};
+    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
+        if (pulls[c].massless)
+            continue;
+        const double* child = pulls[c].expansion;
+        double moment[5][5] = {};
+        moment[0][0] = child[kMass];
+        for (int p = 0; p <= 4; ++p) {
+            for (int q = 0; p + q <= 4; ++q) {
+                if (p + q >= 2)
+                    moment[p][q] = child[kMomentAt[p][q]];
+            }
+        }
+        double dxPower[5] = {1.0}, dyPower[5] = {1.0};
+        for (int k = 1; k <= 4; ++k) {
+            dxPower[k] = dxPower[k - 1] * (child[kCentreX] - e[kCentreX]);
+            dyPower[k] = dyPower[k - 1] * (child[kCentreY] - e[kCentreY]);
+        }
+        for (int p = 0; p <= 4; ++p) {
+            for (int q = 0; p + q <= 4; ++q) {
+                if (p + q < 2)
+                    continue;
+                double sum = 0.0;
+                for (int a = 0; a <= p; ++a) {
+                    for (int b = 0; b <= q; ++b)
+                        sum += binomial[p][a] * binomial[q][b] * dxPower[p - a] * dyPower[q - b] * moment[a][b];
+                }
+                e[kMomentAt[p][q]] += sum;
+            }
+        }
+    }
+}
+
+void GravityTree::collectPulls(const Pull& group, PullList& list) const
+{
+    list.cells.clear();
+    list.leaves.clear();
+    list.stack.assign(1, 0);
+    while (!list.stack.empty()) {
+        const int index = list.stack.back();
+        list.stack.pop_back();
+        const Pull& pull = pulls[index];
+        if (pull.massless)
+            continue;
+        const double cx = pull.expansion[kCentreX];
+        const double cy = pull.expansion[kCentreY];
         const double dx = std::max({group.minX - cx, cx - group.maxX, 0.0});
         const double dy = std::max({group.minY - cy, cy - group.maxY, 0.0});
-        if (dx * dx + dy * dy > cell.acceptDistance2) {
-            pulls.cells.push_back(index);
+        const QuadCell& cell = quad.cells[index];
+        if (dx * dx + dy * dy > pull.acceptDistance2) {
+            list.cells.push_back(index);
         } else if (cell.childCount == 0) {
-            pulls.leaves.push_back(index);
+            list.leaves.push_back(index);
         } else {
             for (int c = cell.childCount - 1; c >= 0; --c)
-                pulls.stack.push_back(cell.firstChild + c);
+                list.stack.push_back(cell.firstChild + c);
         }
     }
 }
@@ -262,7 +229,7 @@ void GravityTree::collectPulls(const Cell& group, PullList& pulls) const
 void GravityTree::walkGroups(int first, int last, double g, double* ax, double* ay, double* potential) const
 {
     if (first == 0) {
-        for (int k : leftOut) {
+        for (int k : quad.leftOut) {
             ax[k] = 0.0;
             ay[k] = 0.0;
             if (potential != nullptr)
@@ -270,11 +237,11 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         }
     }
     const TreePullsLoop pullGroup = treePullsLoop();
-    PullList pulls;
+    PullList list;
     std::vector<double> x, y, sums, expansions, bodyX, bodyY, bodyMass;
     for (int gi = first; gi < last; ++gi) {
-        const Cell& group = cells[groups[gi]];
-        collectPulls(group, pulls);
+        const QuadCell& group = quad.cells[groups[gi]];
+        collectPulls(pulls[groups[gi]], list);
 
         const int count = group.count;
         const int lanes = (count + kTreeLanes - 1) / kTreeLanes * kTreeLanes;
@@ -283,15 +250,15 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         std::copy_n(sx.begin() + group.first, count, x.begin());
         std::copy_n(sy.begin() + group.first, count, y.begin());
         sums.assign(3 * lanes, 0.0);
-        expansions.resize(pulls.cells.size() * kTreeCellStride);
-        for (std::size_t c = 0; c < pulls.cells.size(); ++c)
-            std::copy_n(cells[pulls.cells[c]].expansion, kTreeCellStride, expansions.begin() + c * kTreeCellStride);
+        expansions.resize(list.cells.size() * kTreeCellStride);
+        for (std::size_t c = 0; c < list.cells.size(); ++c)
+            std::copy_n(pulls[list.cells[c]].expansion, kTreeCellStride, expansions.begin() + c * kTreeCellStride);
         bodyX.clear();
         bodyY.clear();
         bodyMass.clear();
-        for (int leaf : pulls.leaves) {
-            const int from = cells[leaf].first;
-            const int to = from + cells[leaf].count;
+        for (int leaf : list.leaves) {
+            const int from = quad.cells[leaf].first;
+            const int to = from + quad.cells[leaf].count;
             bodyX.insert(bodyX.end(), sx.begin() + from, sx.begin() + to);
             bodyY.insert(bodyY.end(), sy.begin() + from, sy.begin() + to);
             bodyMass.insert(bodyMass.end(), smass.begin() + from, smass.begin() + to);
@@ -304,7 +271,7 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         p.sumX = sums.data();
         p.sumY = sums.data() + lanes;
         p.sumPotential = sums.data() + 2 * lanes;
-        p.cellCount = static_cast<int>(pulls.cells.size());
+        p.cellCount = static_cast<int>(list.cells.size());
         p.cells = expansions.data();
         p.bodyCount = static_cast<int>(bodyX.size());
         p.bodyX = bodyX.data();
@@ -314,7 +281,7 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         pullGroup(p);
 
         for (int i = 0; i < count; ++i) {
-            const int k = original[group.first + i];
+            const int k = quad.order[group.first + i];
             ax[k] = g * p.sumX[i];
             ay[k] = g * p.sumY[i];
             if (potential != nullptr)
@@ -330,11 +297,11 @@ void GravityTree::walk(double g, double* ax, double* ay, double* potential) cons
 
 GravityTree::Interactions GravityTree::interactionsOf(int group) const
 {
-    PullList pulls;
-    const Cell& cell = cells[groups[group]];
-    collectPulls(cell, pulls);
+    PullList list;
+    collectPulls(pulls[groups[group]], list);
     long long bodies = 0;
-    for (int leaf : pulls.leaves)
-        bodies += cells[leaf].count;
-    return {static_cast<long long>(pulls.cells.size()) * cell.count, bodies * cell.count};
+    for (int leaf : list.leaves)
+        bodies += quad.cells[leaf].count;
+    const long long count = quad.cells[groups[group]].count;
+    return {static_cast<long long>(list.cells.size()) * count, bodies * count};
 }

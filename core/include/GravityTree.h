@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "QuadCells.h"
+
 #include <vector>
 
 /// A Barnes–Hut quadtree over point masses in the plane: the gravity of all
@@ -55,31 +56,28 @@ public:
     Interactions interactionsOf(int group) const;
 
 private:
-    struct Cell {
+    // What a cell pulls with, and when.
+    struct Pull {
         // Centre of mass, mass and moments, laid out as the pull loops read them.
         double expansion[16]; // kTreeCellStride numbers
         // Squared distance beyond which the cell pulls as a whole; +inf when it
         // must always be opened.
         double acceptDistance2;
         double minX, minY, maxX, maxY; // box around its bodies
-        int first, count; // its bodies, in sorted order
-        int firstChild = -1, childCount = 0; // children are consecutive
-        bool massless = false; // every mass exactly 0: pulls nothing
+        bool massless; // every mass exactly 0: pulls nothing
+        bool positive, negative; // some mass above 0, some below
     };
-
     struct PullList;
 
-    void buildCell(int index, int first, int count, int depth, double theta);
-    void setExpansion(Cell& cell, double theta) const;
-    void collectPulls(const Cell& group, PullList& pulls) const;
+    void setPull(const QuadCell& cell, Pull& pull, double theta) const;
+    void setLeafPull(const QuadCell& cell, Pull& pull) const;
+    void setParentPull(const QuadCell& cell, Pull& pull) const;
+    void collectPulls(const Pull& group, PullList& pulls) const;
 
-    // Bodies in the order of their keys along the Z-order curve, and where
-    // each came from.
+    QuadCells quad;
+    // Positions and masses in the order of quad.order.
     std::vector<double> sx, sy, smass;
-    std::vector<int> original;
-    std::vector<std::uint64_t> keys;
-    std::vector<int> leftOut; // bodies whose position is not finite
-    std::vector<Cell> cells;
+    std::vector<Pull> pulls; // one per cell of quad
     std::vector<int> groups;
 };
 
