@@ -9,7 +9,7 @@ void FlatBodies::prepare(int most)
     const std::size_t size = static_cast<std::size_t>(paddedCount(most));
     if (px.size() < size) {
         node.resize(size);
-        for (std::vector<double>* array : {&px, &py, &vx, &vy, &lx, &ly, &mass, &radius, &alive, &ax, &ay})
+        for (FlatArray* array : {&px, &py, &vx, &vy, &lx, &ly, &mass, &radius, &alive, &ax, &ay})
             array->resize(size);
         rows.resize(4 * size);
     }

@@ -4,7 +4,28 @@
 #include "LinkedList.h"
 #include "ListNode.h"
 
+#include <cstddef>
+#include <new>
 #include <vector>
+
+/// Allocates on whole cache lines, so that threads writing different lines of
+/// an array never share one.
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine {64};
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kLine)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kLine); }
+    template <typename U>
+    bool operator==(const CacheLineAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const CacheLineAllocator<U>&) const { return false; }
+};
+
+using FlatArray = std::vector<double, CacheLineAllocator<double>>;
 
 /// Bodies of one pass gathered into flat arrays for the pair kernels, with the
 /// nodes they came from so results can be written back.
@@ -12,7 +33,11 @@ struct FlatBodies {
     int count = 0;
     int padded = 0;
     std::vector<ListNode*> node;
-    std::vector<double> px, py, vx, vy, lx, ly, mass, radius, alive, ax, ay, rows;
+    FlatArray px, py, vx, vy, lx, ly, mass, radius, alive, ax, ay, rows;
+    /// What the blocks of a pass shared out among threads found, and each row's
+    /// first contact.
+    std::vector<double> blockResults;
+    std::vector<int> firstHit;
 
     /// Makes room for up to `most` bodies; count starts at 0.
     void prepare(int most);

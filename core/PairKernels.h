@@ -50,14 +50,28 @@ struct PairKernels {
     /// `rows` is scratch of 4 * padded doubles.
     void (*gravity)(int n, int padded, const double* px, const double* py, const double* mass,
         double g, double* ax, double* ay, double* rows);
+    /// The same additions over the rows [rowBegin, rowEnd) and the columns
+    /// [columnBegin, columnEnd) (columnBegin a multiple of kPairLanes), for
+    /// threads that share the pass out. Each pair adds -F to its column's total
+    /// in columnX, columnY (indexed column - columnBegin), rows in order. Each
+    /// row's terms are summed in column order onto its sum so far, from fromX,
+    /// fromY (indexed row - rowBegin) for rows above the columns, or, when
+    /// fromX is null, from the row's own column total; the sums go to toX, toY
+    /// (indexed row - rowBegin). `rows` is scratch of 4 * (columnEnd -
+    /// columnBegin) doubles.
+    void (*gravityRange)(int rowBegin, int rowEnd, int columnBegin, int columnEnd, const double* px,
+        const double* py, const double* mass, double g, double* columnX, double* columnY, const double* fromX,
+        const double* fromY, double* toX, double* toY, double* rows);
     /// Sum over pairs i < j more than kNearestPair apart, in row order, of
     /// (g * m_i) * m_j / distance.
     double (*potential)(int n, int padded, const double* px, const double* py, const double* mass,
         double g);
     /// The least finite squared distance over squared relative speed, and the
-    /// least finite distance over mutual acceleration, of all pairs (+inf when none).
-    void (*stepBounds)(int n, int padded, const double* px, const double* py, const double* vx,
-        const double* vy, const double* mass, double g, double* leastTimeRatio, double* leastFallTime);
+    /// least finite distance over mutual acceleration, of the pairs i < j with i
+    /// in [rowBegin, rowEnd) (+inf when none).
+    void (*stepBounds)(int rowBegin, int rowEnd, int n, int padded, const double* px, const double* py,
+        const double* vx, const double* vy, const double* mass, double g, double* leastTimeRatio,
+        double* leastFallTime);
     /// The first j >= from (j > i) such that bodies i and j touch now or touched
     /// on their paths from lx, ly; -1 when none. Bodies with alive[j] == 0 are
     /// skipped, and alive must be 0 from n to padded.

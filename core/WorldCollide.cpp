@@ -2,6 +2,8 @@
 
 #include "FlatBodies.h"
 #include "PairKernels.h"
+#include "PairTeam.h"
+#include "SharedPairPasses.h"
 
 #include <cmath>
 #include <cstdio>
@@ -143,13 +145,24 @@ bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& cont
     const int n = flat.count;
     for (int k = n; k < flat.padded; ++k)
         flat.alive[k] = 0.0;
+    const auto firstContact = [&](int i, int from) {
+        return kernels.firstContact(i, from, n, flat.padded, flat.px.data(), flat.py.data(), flat.lx.data(),
+            flat.ly.data(), flat.radius.data(), flat.alive.data());
+    };
+    // Threads find each row's first contact at once. A merge changes only its
+    // survivor, whose row is scanned on here, and kills the absorbed body, whose
+    // contacts found in later rows are looked past; every other pair is as it
+    // was when they looked.
+    const std::shared_ptr<ThreadTeam> team = pairTeamFor(n);
+    if (team != nullptr)
+        shareFirstContacts(*team, kernels, flat);
     for (int i = 0; i < n; ++i) {
         if (flat.alive[i] == 0.0)
             continue;
-        int j = i + 1;
-        while ((j = kernels.firstContact(i, j, n, flat.padded, flat.px.data(), flat.py.data(), flat.lx.data(),
-                    flat.ly.data(), flat.radius.data(), flat.alive.data()))
-            >= 0) {
+        int j = team == nullptr ? firstContact(i, i + 1) : flat.firstHit[i];
+        if (j >= 0 && flat.alive[j] == 0.0)
+            j = firstContact(i, j + 1);
+        for (; j >= 0; j = firstContact(i, j + 1)) {
             contact = true;
             // Without merges the pass changes nothing, so the first contact decides it.
             if (!resolve)
@@ -165,7 +178,6 @@ bool World::collideGathered(const PairKernels& kernels, bool resolve, bool& cont
             flat.px[i] = a->position.x;
             flat.py[i] = a->position.y;
             flat.radius[i] = a->radius;
-            ++j;
         }
     }
     return true;

@@ -3,6 +3,8 @@
 #include "AlivePairs.h"
 #include "FlatBodies.h"
 #include "PairKernels.h"
+#include "PairTeam.h"
+#include "SharedPairPasses.h"
 #include "SpareBodies.h"
 
 #include <cmath>
@@ -34,8 +36,11 @@ bool leastTimeScaleGathered(const LinkedList* bodies, double g, const PairKernel
     const int n = flat.count;
     double leastRatio = 0.0;
     double leastFall = 0.0;
-    kernels.stepBounds(n, flat.padded, flat.px.data(), flat.py.data(), flat.vx.data(), flat.vy.data(),
-        flat.mass.data(), g, &leastRatio, &leastFall);
+    if (const std::shared_ptr<ThreadTeam> team = pairTeamFor(n))
+        shareStepBounds(*team, kernels, flat, g, &leastRatio, &leastFall);
+    else
+        kernels.stepBounds(0, n, n, flat.padded, flat.px.data(), flat.py.data(), flat.vx.data(), flat.vy.data(),
+            flat.mass.data(), g, &leastRatio, &leastFall);
     const double t1 = std::sqrt(leastRatio);
     const double least = t1 < leastFall ? t1 : leastFall;
     if (least == 0.0)
@@ -68,8 +73,11 @@ bool gravityGathered(const LinkedList* bodies, double g, const PairKernels& kern
     if (!planar)
         return false;
     const int n = flat.count;
-    kernels.gravity(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g, flat.ax.data(),
-        flat.ay.data(), flat.rows.data());
+    if (const std::shared_ptr<ThreadTeam> team = pairTeamFor(n))
+        shareGravity(*team, kernels, flat, g);
+    else
+        kernels.gravity(n, flat.padded, flat.px.data(), flat.py.data(), flat.mass.data(), g, flat.ax.data(),
+            flat.ay.data(), flat.rows.data());
     // A force that is not finite may come from a factor that is not, whose
     // product with the zero third component the flat sums leave out.
     for (int k = 0; k < n; ++k) {
@@ -124,6 +132,49 @@ void rungeKuttaStage(const LinkedList* bodies, const RungeKuttaStage& stage, dou
         b->worldForce.zero();
     }
 }
+
+// Of a world's settings, those that timeStepBodies() and getEnergy() read: what
+// a world that steps bodies on its behalf must take from it.
+void takeStepSettings(World& to, const World& from)
+{
+    to.gravityConstant = from.gravityConstant;
+}
+
+// The yardstick of an adaptive attempt of `world`: the same interval as its
+// long step in n steps, made on a copy of its bodies in a world of its own, so
+// that a helper thread may make them while the world makes the long step from
+// the same state; the two share nothing.
+class ShortSteps {
+public:
+    ShortSteps(const World& world, LinkedList* copy, int n) : copy(copy), world(world), step(world.timeStep / n), n(n) {}
+
+    void operator()()
+    {
+        // One world per thread that makes them, holding the copy only while
+        // it does.
+        thread_local World stepping;
+        LinkedList* own = stepping.bodies;
+        stepping.bodies = copy;
+        takeStepSettings(stepping, world);
+        stepping.timeStep = step;
+        stepping.timeStepCount = 0;
+        for (int i = 0; i < n; ++i)
+            stepping.timeStepBodies();
+        energy = stepping.getEnergy();
+        steps = stepping.timeStepCount;
+        stepping.bodies = own;
+    }
+
+    /// The copy, stepped once they are made.
+    LinkedList* const copy;
+    double energy = 0.0;
+    long long steps = 0;
+
+private:
+    const World& world;
+    const double step;
+    const int n;
+};
 
 // The energy check of the adaptive step compares the energy after one step of
 // T (e1) with that after n steps of T / n (e2). They must agree to this
@@ -274,33 +325,38 @@ bool World::timeStepBodies()
 void World::adaptiveStepBodies(int n)
 {
     const double total = timeStep;
-    LinkedList* reference = copyBodies(bodies);
     LinkedList* before = copyBodies(bodies);
+    // The same interval in n shorter steps is the yardstick of the long one;
+    // a helper may make them meanwhile. This thread copies the bodies for it
+    // (a copy is fastest where the bodies are).
+    ShortSteps shortSteps(*this, copyBodies(bodies), n);
+    const std::shared_ptr<ThreadTeam> team = pairTeamFor(bodies->getElements());
+    const bool handed = team != nullptr && team->runAside(shortSteps);
 
     timeStepBodies();
     const double e1 = getEnergy();
     LinkedList* stepped = bodies;
 
-    // The same interval in n shorter steps is the yardstick of the long one.
-    bodies = reference;
+    if (handed)
+        team->finishAside();
+    else
+        shortSteps();
+    const double e2 = shortSteps.energy;
+    timeStepCount += shortSteps.steps;
     timeStep = total / n;
-    for (int i = 0; i < n; ++i)
-        timeStepBodies();
-    const double e2 = getEnergy();
 
     if (energyCheckRejects(e1, e2, timeStep, n)) {
         // Again from the state before this attempt, with its short step as the
         // step: after k rejections an update of step T advances
         // advanceAfterRejections(T, k), that is T / 2^(k(k+1)/2).
         bodies = before;
-        discardBodies(reference, bodies);
+        discardBodies(shortSteps.copy, bodies);
         discardBodies(stepped, bodies);
         adaptiveStepBodies(2 * n);
     } else {
         advancedTime = total;
         energyAfterUpdate = e1;
-        bodies = stepped;
-        discardBodies(reference, bodies);
+        discardBodies(shortSteps.copy, bodies);
         discardBodies(before, bodies);
     }
     timeStep = n * timeStep;
