@@ -1,6 +1,7 @@
 #include "RunOptions.h"
 
 #include "ExitCodes.h"
+#include "PairThreads.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -68,9 +69,10 @@ ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, Q
     const QCommandLineOption out("out", "", "RESULT");
     const QCommandLineOption csv("csv", "", "STATS.csv");
     const QCommandLineOption every("every", "", "K");
+    const QCommandLineOption threads("threads", "", "N");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({updates, until, out, csv, every, help, version});
+    parser.addOptions({updates, until, out, csv, every, threads, help, version});
 
     if (!parser.parse(arguments)) {
         message = parser.errorText();
@@ -81,7 +83,7 @@ ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, Q
     if (parser.isSet(version))
         return ParseResult::Version;
 
-    for (const QCommandLineOption* option : {&updates, &until, &out, &csv, &every}) {
+    for (const QCommandLineOption* option : {&updates, &until, &out, &csv, &every, &threads}) {
         if (parser.values(*option).size() > 1) {
             message = QString("--%1 is given more than once.").arg(option->names().first());
             return ParseResult::Error;
@@ -119,6 +121,15 @@ ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, Q
                       .arg(parser.value(every));
         return ParseResult::Error;
     }
+    long long threadCount = 0;
+    if (parser.isSet(threads)
+        && (!parseCount(parser.value(threads), 1, threadCount) || threadCount > kMostPairThreads)) {
+        message = QString("--threads wants a whole number of threads from 1 to %1, not \"%2\".")
+                      .arg(kMostPairThreads)
+                      .arg(parser.value(threads));
+        return ParseResult::Error;
+    }
+    options.threads = static_cast<int>(threadCount);
     if (parser.isSet(every) && !parser.isSet(csv)) {
         message = "--every sets the rows of the table: give --csv STATS.csv with it.";
         return ParseResult::Error;
@@ -149,7 +160,7 @@ ParseResult parseRunOptions(const QStringList& arguments, RunOptions& options, Q
 QString runHelpText()
 {
     return QString(R"(Usage: orbitelle-run WORLD (--updates N | --until TIME) [--out RESULT]
-                     [--csv STATS.csv [--every K]]
+                     [--csv STATS.csv [--every K]] [--threads N]
 
 Runs an Orbitelle world without a window. WORLD is read as File > Open reads
 it, advanced by the same updates that the window's clock makes at speed
@@ -170,6 +181,9 @@ with every number exact. No display is needed.
                    start), momentum_x, momentum_y, center_of_mass_x,
                    center_of_mass_y, bodies and merges (so far)
   --every K        a row every K updates (1 or more; default 1)
+  --threads N      share each update among N threads (1 to %10; default:
+                   one per processor); every number of threads gives the
+                   same result to the last bit
   -h, --help       show the options, the exit codes and examples
   --version        show the version
 
@@ -207,5 +221,6 @@ Examples:
         .arg(kExitTimeStands)
         .arg(kExitInterrupted)
         .arg(kExitTerminated)
-        .arg(exampleList(), exampleNames().value(0, ":/examples/NAME"));
+        .arg(exampleList(), exampleNames().value(0, ":/examples/NAME"))
+        .arg(kMostPairThreads);
 }

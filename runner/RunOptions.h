@@ -18,6 +18,8 @@ struct RunOptions {
     QString csv;
     /// A table row every `every` updates.
     long long every = 1;
+    /// Threads that share each update; 0 for one per processor.
+    int threads = 0;
 };
 
 enum class ParseResult { Run, Help, Version, Error };

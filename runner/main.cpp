@@ -8,6 +8,7 @@
 #include "WorldFiles.h"
 #include "WorldRun.h"
 
+#include "PairThreads.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -30,6 +31,7 @@ QString describe(const QString& path)
 
 int run(const RunOptions& options)
 {
+    setPairThreads(options.threads);
     World world;
     QString error;
     WorldTextReport report;

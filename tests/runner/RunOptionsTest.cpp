@@ -14,7 +14,8 @@ TEST(RunOptions, ReadsEveryOption)
 {
     RunOptions o;
     QString message;
-    ASSERT_EQ(parse({"w.orbitelle", "--updates", "250", "--out", "r.orbitelle", "--csv", "s.csv", "--every", "10"},
+    ASSERT_EQ(parse({"w.orbitelle", "--updates", "250", "--out", "r.orbitelle", "--csv", "s.csv", "--every", "10",
+                      "--threads", "3"},
                   o, message),
         ParseResult::Run)
         << message.toStdString();
@@ -24,6 +25,7 @@ TEST(RunOptions, ReadsEveryOption)
     EXPECT_EQ(o.out, "r.orbitelle");
     EXPECT_EQ(o.csv, "s.csv");
     EXPECT_EQ(o.every, 10);
+    EXPECT_EQ(o.threads, 3);
 
     RunOptions t;
     ASSERT_EQ(parse({"--until=12.5", ":/examples/x"}, t, message), ParseResult::Run) << message.toStdString();
@@ -33,6 +35,8 @@ TEST(RunOptions, ReadsEveryOption)
     EXPECT_TRUE(t.out.isEmpty());
     EXPECT_TRUE(t.csv.isEmpty());
     EXPECT_EQ(t.every, 1);
+    // One thread per processor.
+    EXPECT_EQ(t.threads, 0);
 }
 
 TEST(RunOptions, HelpAndVersion)
@@ -44,7 +48,7 @@ TEST(RunOptions, HelpAndVersion)
     EXPECT_EQ(parse({"--version"}, o, message), ParseResult::Version);
     // Every option is explained, with an example.
     const QString help = runHelpText();
-    for (const char* word : {"--updates", "--until", "--out", "--csv", "--every", "Exit codes", "Examples"})
+    for (const char* word : {"--updates", "--until", "--out", "--csv", "--every", "--threads", "Exit codes", "Examples"})
         EXPECT_TRUE(help.contains(word)) << word;
 }
 
@@ -72,6 +76,9 @@ TEST(RunOptions, RefusesBadLinesWithAReason)
         {"decimal comma", {"w", "--until", "1,5"}, "--until wants"},
         {"zero every", {"w", "--updates", "5", "--csv", "s.csv", "--every", "0"}, "--every wants"},
         {"every without a table", {"w", "--updates", "5", "--every", "3"}, "--csv"},
+        {"zero threads", {"w", "--updates", "5", "--threads", "0"}, "--threads wants"},
+        {"too many threads", {"w", "--updates", "5", "--threads", "257"}, "from 1 to 256"},
+        {"text for threads", {"w", "--updates", "5", "--threads", "all"}, "not \"all\""},
         {"repeated option", {"w", "--updates", "5", "--updates", "6"}, "more than once"},
         {"empty out", {"w", "--updates", "5", "--out", ""}, "--out wants"},
         {"out and csv one file", {"w", "--updates", "5", "--out", "x", "--csv", "./x"}, "same file"},
