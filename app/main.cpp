@@ -1,5 +1,6 @@
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "PairThreads.h"
 #include "Settings.h"
 #include "StartFile.h"
 
@@ -9,9 +10,12 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     useCompatibilityContext();
+    setPairThreads(pairThreadsFromText(std::getenv("ORBITELLE_THREADS")));
 
     QApplication* app = new QApplication(argc, argv);
     // The moon of the splash in the title bar and the task bar, and the
