@@ -1,6 +1,7 @@
 // Time of one World::update() on generated worlds: a heavy central body with
 // light bodies on near-circular orbits, spaced so that merges stay rare.
 #include "OrbitingWorld.h"
+#include "PairThreads.h"
 #include "World.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@ using orbitingworld::fillOrbitingWorld;
 void BM_WorldUpdate(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    setPairThreads(static_cast<int>(state.range(1)));
     World world;
     fillOrbitingWorld(world, count);
     // The traces would otherwise grow without bound over a long run.
@@ -29,6 +31,6 @@ void BM_WorldUpdate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WorldUpdate)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdate)->ArgsProduct({{100, 300, 1000}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
