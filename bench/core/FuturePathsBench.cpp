@@ -1,17 +1,20 @@
-// Future paths at scale: processor time and memory of one computation.
+// Future paths at scale: time and memory of one computation.
 //
-//   bench_future_paths BODIES UPDATES
+//   bench_future_paths BODIES UPDATES [THREADS]
 //
-// prints the processor time of copying the world and of computing its paths
-// (one thread: the process's own time), the points kept, and the peak resident
-// memory of the process, which the thinned paths keep bounded however many
-// updates are asked for.
+// prints the time of copying the world and of computing its paths, by the
+// wall clock and in processor time (all the process's threads), the points
+// kept, and the peak resident memory of the process, which the thinned paths
+// keep bounded however many updates are asked for. THREADS (default: one per
+// processor) share the updates as in the window.
 #include "FuturePaths.h"
 #include "OrbitingWorld.h"
+#include "PairThreads.h"
 #include "World.h"
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,12 +37,14 @@ long peakResidentKiB()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BODIES UPDATES\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s BODIES UPDATES [THREADS]\n", argv[0]);
         return 2;
     }
     const int bodies = std::atoi(argv[1]);
     const long long updates = std::atoll(argv[2]);
+    if (argc == 4)
+        setPairThreads(std::atoi(argv[3]));
     World world;
     orbitingworld::fillOrbitingWorld(world, bodies);
     const long before = peakResidentKiB();
@@ -48,7 +53,9 @@ int main(int argc, char** argv)
     std::unique_ptr<World> copy = copyForFuture(world);
     const double t1 = processorSeconds();
     const std::atomic<bool> cancel {false};
+    const auto wallStart = std::chrono::steady_clock::now();
     const FuturePaths paths = computeFuturePaths(*copy, updates, cancel);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double t2 = processorSeconds();
 
     std::size_t points = 0;
@@ -57,8 +64,10 @@ int main(int argc, char** argv)
         points += path.points.size();
         stride = path.stride > stride ? path.stride : stride;
     }
-    std::printf("bodies %d, updates %lld: copy %.4f s, paths %.3f s (%.3f ms per update)\n", bodies, updates,
-        t1 - t0, t2 - t1, updates > 0 ? 1e3 * (t2 - t1) / static_cast<double>(updates) : 0.0);
+    std::printf("bodies %d, updates %lld, %d thread%s: copy %.4f s, paths %.3f s wall (%.3f ms per update), "
+                "%.3f s processor\n",
+        bodies, updates, pairThreads(), pairThreads() == 1 ? "" : "s", t1 - t0, wall,
+        updates > 0 ? 1e3 * wall / static_cast<double>(updates) : 0.0, t2 - t1);
     std::printf("paths %zu, points kept %zu (%.1f MiB), widest stride %lld\n", paths.paths.size(), points,
         static_cast<double>(points * sizeof(PathPoint)) / (1 << 20), stride);
     std::printf("peak resident memory: %.1f MiB with the world, %.1f MiB after the paths\n", before / 1024.0,

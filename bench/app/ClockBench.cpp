@@ -1,0 +1,148 @@
+// The window while its clock runs the 1000-body example, on one thread and on
+// one per processor, as a user meets it:
+//  - the frames the view draws per second and the updates made per second,
+//    the window filling the screen, at speed 1 and at speed 10;
+//  - how long a keystroke in a panel field takes to show, and a menu to open
+//    after a click on its title, meanwhile.
+// Times are wall-clock (what the user waits), the events posted through the
+// busy event loop. Run under a display of the user's size:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/main/bench/app/bench_clock_window [SECONDS]
+
+#include "GLFormat.h"
+#include "GLWidget.h"
+#include "MainWindow.h"
+#include "PairThreads.h"
+#include "World.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double elapsedMs(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double worst(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Types one character at the end of `field` through the event loop and
+// returns the milliseconds until the field shows it.
+double keystrokeMs(QLineEdit* field)
+{
+    const QString before = field->text();
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
+    while (field->text() == before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    const double ms = elapsedMs(clock);
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+    while (field->text() != before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    return ms;
+}
+
+// Clicks the title of `menu` in the menu bar through the event loop and
+// returns the milliseconds until the menu shows; then closes it.
+double menuOpeningMs(QMenuBar* bar, QMenu* menu)
+{
+    const QPoint at = bar->actionGeometry(menu->menuAction()).center();
+    QElapsedTimer clock;
+    clock.start();
+    const QPointF global = bar->mapToGlobal(at);
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                         Qt::NoButton, Qt::NoModifier));
+    while (!menu->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    const double ms = elapsedMs(clock);
+    menu->hide();
+    while (menu->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    return ms;
+}
+
+void measure(int threads, double speed, int seconds)
+{
+    setPairThreads(threads);
+    MainWindow window;
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window.showMaximized();
+    if (!window.openWorldFile(ORBITELLE_EXAMPLES_DIR "/08-colliding-clusters.txt")) {
+        std::printf("cannot open the example\n");
+        std::exit(1);
+    }
+    while (!window.glWidget->isVisible() || window.glWidget->frameRate.framesDrawn() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    window.world->simSpeed = speed;
+    window.s_start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+
+    const long long framesBefore = window.glWidget->frameRate.framesDrawn();
+    const double timeBefore = window.world->elapsedTime;
+    const long long stepsBefore = window.world->timeStepCount;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000 * seconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double wallSeconds = elapsedMs(clock) / 1e3;
+    const double frames = static_cast<double>(window.glWidget->frameRate.framesDrawn() - framesBefore);
+    // Three steps of the energy check make an update unless it refines.
+    const double updates = static_cast<double>(window.world->timeStepCount - stepsBefore) / 3;
+
+    window.nameEdit->setFocus();
+    std::vector<double> keys;
+    for (int i = 0; i < 20; ++i)
+        keys.push_back(keystrokeMs(window.nameEdit));
+    std::vector<double> menus;
+    for (int i = 0; i < 10; ++i)
+        menus.push_back(menuOpeningMs(window.menuBar(), window.simulationMenu));
+    const int bodies = window.world->bodies->getElements();
+    window.s_stop();
+
+    std::printf("%d thread%s, speed %2.0f: %5.1f frames/s, %6.1f updates/s (about; %d bodies at the end, "
+                "simulated time +%.3g)\n", threads, threads == 1 ? " " : "s", speed, frames / wallSeconds,
+        updates / wallSeconds, bodies, window.world->elapsedTime - timeBefore);
+    std::printf("    keystroke median %6.1f ms, worst %6.1f ms; menu opening median %6.1f ms, worst %6.1f ms\n",
+        median(keys), worst(keys), median(menus), worst(menus));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    useCompatibilityContext();
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    std::printf("screen %dx%d, %d processors\n", screen.width(), screen.height(), processorCount());
+    for (double speed : {1.0, 10.0}) {
+        for (int threads : {1, processorCount()})
+            measure(threads, speed, seconds);
+    }
+    return 0;
+}
