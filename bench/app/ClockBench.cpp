@@ -10,6 +10,7 @@
 
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "Keystroke.h"
 #include "MainWindow.h"
 #include "PairThreads.h"
 #include "World.h"
@@ -45,23 +46,6 @@ double median(std::vector<double> values)
 double worst(const std::vector<double>& values)
 {
     return *std::max_element(values.begin(), values.end());
-}
-
-// Types one character at the end of `field` through the event loop and
-// returns the milliseconds until the field shows it.
-double keystrokeMs(QLineEdit* field)
-{
-    const QString before = field->text();
-    QElapsedTimer clock;
-    clock.start();
-    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
-    while (field->text() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    const double ms = elapsedMs(clock);
-    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
-    while (field->text() != before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    return ms;
 }
 
 // Clicks the title of `menu` in the menu bar through the event loop and

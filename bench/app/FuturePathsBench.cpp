@@ -10,6 +10,7 @@
 
 #include "GLFormat.h"
 #include "GLWidget.h"
+#include "Keystroke.h"
 #include "MainWindow.h"
 #include "World.h"
 
@@ -48,23 +49,6 @@ void waitForNewestFrame(MainWindow& window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The news arrives as a queued call that draws the frame with the paths.
     QCoreApplication::processEvents();
-}
-
-// Types one character at the end of `field` through the event loop and
-// returns the milliseconds until the field shows it.
-double keystrokeMs(QLineEdit* field)
-{
-    const QString before = field->text();
-    QElapsedTimer clock;
-    clock.start();
-    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
-    while (field->text() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
-    while (field->text() != before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    return ms;
 }
 
 void printKeystrokes(const char* what, std::vector<double> ms)
