@@ -1,10 +1,13 @@
 #include "MainWindow.h"
 
+#include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "Settings.h"
+#include "StatusClock.h"
 #include "World.h"
 #include "WorldDocument.h"
 
+#include <QStatusBar>
 #include <QTimer>
 
 MainWindow::MainWindow()
@@ -19,9 +22,9 @@ MainWindow::MainWindow()
     createDocks();
     createGraphsDock();
     watchSliderPresses();
-    createStatusBar();
+    statusClock = new StatusClock(*document, glWidget->frameRate, statusBar(), this);
     showLabels(readLabelsChoice());
-    showFuturePathsChoice();
+    futurePaths->showStoredChoice();
 
     // Both stay idle until s_start; the view keeps its own redraw timer.
     simTimer = new QTimer(this);

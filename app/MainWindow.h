@@ -1,47 +1,34 @@
 #pragma once
 
-#include "ClockStatus.h"
-
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
 
-#include <cstddef>
-#include <memory>
-#include <vector>
 
 #include "SceneWindow.h"
 
-class ConservationGraph;
+class FuturePathsRows;
 class GLWidget;
+class GraphsDock;
 namespace panel {
-struct Part;
 struct Row;
 } // namespace panel
+class RecentFiles;
+class StatusClock;
 class World;
+class WorldDocument;
 class QAction;
-class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
-class QDockWidget;
-class QFontMetrics;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class QTextStream;
 class QTimer;
-class WorldDocument;
-
-/// The status bar's words when time nearly stands still: the closest pair,
-/// how far apart, and what an update advances; long names elided for `metrics`.
-QString stalledClockText(const World& world, const QFontMetrics& metrics);
 
 /// The one top-level window: owns the document with its World and the scene
 /// view, builds the menus and the three docks of the control panel; its slots
@@ -100,8 +87,8 @@ public:
     QPushButton* storeButton = nullptr;
     QPushButton* restoreButton = nullptr;
     QMenu* fileMenu = nullptr;
-    /// File > Open Recent: the last world files opened or saved, newest first.
-    QMenu* recentMenu = nullptr;
+    /// File > Open Recent: the last world files opened or saved (RecentFiles.h).
+    RecentFiles* recentFiles = nullptr;
     /// File > Examples: one entry per world file that ships inside the program.
     QMenu* examplesMenu = nullptr;
     QMenu* docksMenu = nullptr;
@@ -133,47 +120,18 @@ public:
     QAction* findSelectedAction = nullptr;
     QAction* fullScreenAction = nullptr;
     QAction* quitAction = nullptr;
-    /// Camera > Show future paths, and its twin check box in the View dock.
-    QAction* futurePathsAction = nullptr;
-    QCheckBox* futurePathsCheck = nullptr;
-    /// View dock: how many updates ahead the future paths reach.
-    QSpinBox* futureStepsSpin = nullptr;
+    /// Camera > Show future paths and the View dock's rows for them
+    /// (FuturePathsRows.h).
+    FuturePathsRows* futurePaths = nullptr;
 
     World* sceneWorld() const override;
     bool clockRunning() const override;
 
-    // --- status bar (MainWindowStatus.cpp) ---
+    /// The clock's time and rates in the status bar (StatusClock.h).
+    StatusClock* statusClock = nullptr;
 
-    /// The clock's elapsed time and last step; updates and frames per second
-    /// while it runs; a warning naming the closest pair while time nearly
-    /// stands still.
-    QLabel* clockTimeLabel = nullptr;
-    QLabel* clockStepLabel = nullptr;
-    QLabel* updatesRateLabel = nullptr;
-    QLabel* framesRateLabel = nullptr;
-    QLabel* stallLabel = nullptr;
-    /// Measures the rates twice a second while the clock runs.
-    QTimer* statusTimer = nullptr;
-    /// Shows or hides the future paths: the view, the entry, the check box and
-    /// the settings follow.
-    void showFuturePaths(bool shown);
-    /// How many updates ahead the paths reach (0 to 100000): the view, the
-    /// field and the settings follow.
-    void setFutureSteps(int steps);
-
-    // --- conservation graph (MainWindowGraphs.cpp) ---
-
-    QDockWidget* graphsDock = nullptr;
-    ConservationGraph* graphWidget = nullptr;
-    /// The graph's context menu: its data as CSV, its picture as PNG.
-    QAction* saveGraphDataAction = nullptr;
-    QAction* saveGraphPictureAction = nullptr;
-    /// Writes the graph's table to `path` (complete before it replaces a
-    /// file there); a failure gets a warning naming the file and the reason,
-    /// and false.
-    bool saveGraphData(const QString& path);
-    /// The same for the graph's picture as a PNG image.
-    bool saveGraphPicture(const QString& path);
+    /// The conservation graph, under the view (GraphsDock.h).
+    GraphsDock* graphsDock = nullptr;
 
     // --- control panel (MainWindowControls.cpp; its rows in PanelRows.cpp) ---
 
@@ -288,13 +246,8 @@ public slots:
     void s_findcenter();
     void s_findselected();
     void s_quit();
-    void s_updatestatus();
     void s_changedlabels();
-    void s_changedfuturepaths();
-    void s_changedfuturesteps();
     void s_mouseandkeys();
-    void s_savegraphdata();
-    void s_savegraphpicture();
     void s_undo();
     void s_redo();
     void s_placednewbody() override;
@@ -339,34 +292,13 @@ private:
     // Construction, one concern each (MainWindowMenus.cpp, MainWindowDocks.cpp).
     void createMenus();
     void createExamplesMenu();
-    void createRecentMenu();
-    void createStatusBar();
     /// Shows the labels choice `index` (of labelsCombo) in the view and the dock.
     void showLabels(int index);
-    void startClockStatus();
-    void stopClockStatus();
-    void showClockInStatusBar();
-    ClockStatus clockStatus;
-    QElapsedTimer statusClock;
-    /// Puts `path` first in Open Recent, here and in the settings.
-    void rememberRecentFile(const QString& path);
-    void forgetRecentFile(const QString& path);
-    void showRecentFiles(const QStringList& recent);
-    QStringList shownRecentFiles() const;
     void createDocks();
     void createGraphsDock();
-    /// After a tick: a repaint when the dock shows and the last one is old enough.
-    void repaintGraphsAfterTick();
-    QElapsedTimer graphPaintClock;
-    // The future paths' menu entry, and the choice kept in the settings shown
-    // in the view, the entry and the View dock's rows (MainWindowFuturePaths.cpp).
-    void createFuturePathsEntry();
-    void showFuturePathsChoice();
 
     // The refresh's three jobs (MainWindowControls.cpp).
     void listBodies();
     void showPanelValues();
     void enablePanel();
-    /// The edit of the row whose widget is `widget`.
-    void applyPanelEdit(const QWidget* widget);
 };

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "Camera.h"
-#include "ConservationGraph.h"
 #include "MouseAndKeys.h"
 #include "Version.h"
 #include "World.h"
@@ -33,7 +32,6 @@ void MainWindow::s_start()
     simTimer->start(33);
     controlsTimer->start(100);
     running = true;
-    startClockStatus();
     s_updatecontrols();
 }
 
@@ -42,9 +40,6 @@ void MainWindow::s_stop()
     simTimer->stop();
     controlsTimer->stop();
     running = false;
-    stopClockStatus();
-    // The last ticks since the graph's last repaint.
-    graphWidget->update();
     document->stopRun();
     s_updatecontrols();
 }
@@ -62,7 +57,6 @@ void MainWindow::s_startstop()
 void MainWindow::s_updateworld()
 {
     document->tick();
-    repaintGraphsAfterTick();
 }
 
 void MainWindow::s_newbody()

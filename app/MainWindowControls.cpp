@@ -5,17 +5,15 @@
 #include "PanelNumber.h"
 #include "PanelRows.h"
 #include "Settings.h"
+#include "StatusClock.h"
 #include "World.h"
 #include "WorldDocument.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
-#include <QSpinBox>
 #include <QStringList>
 
 #include <optional>
@@ -23,11 +21,10 @@
 
 namespace {
 
-/// `value` truncated toward zero and kept within the range of a slider or a
-/// spin box. Clamping before the conversion keeps huge values and NaN (shown
-/// at the minimum) from overflowing the int.
-template <typename Ranged>
-int sliderPosition(const Ranged* slider, double value)
+/// `value` truncated toward zero and kept within the range of a slider.
+/// Clamping before the conversion keeps huge values and NaN (shown at the
+/// minimum) from overflowing the int.
+int sliderPosition(const QSlider* slider, double value)
 {
     if (!(value >= slider->minimum()))
         return slider->minimum();
@@ -58,13 +55,6 @@ struct Show {
     }
     void operator()(QComboBox* combo) const { combo->setCurrentIndex(value.isValid() ? value.toInt() : 0); }
     void operator()(QPushButton*) const {}
-    void operator()(QCheckBox* check) const { check->setChecked(value.toBool()); }
-    /// Showing a value is not an edit: the spin box would report it as one.
-    void operator()(QSpinBox* spin) const
-    {
-        const QSignalBlocker blocker(spin);
-        spin->setValue(value.isValid() ? sliderPosition(spin, value.toDouble()) : spin->minimum());
-    }
 };
 
 /// What the user entered in the widget of `row`; invalid for a number field
@@ -83,8 +73,6 @@ struct Entered {
     QVariant operator()(const QSlider* slider) const { return slider->value(); }
     QVariant operator()(const QComboBox* combo) const { return combo->currentIndex(); }
     QVariant operator()(const QPushButton*) const { return QVariant(); }
-    QVariant operator()(const QCheckBox* check) const { return check->isChecked(); }
-    QVariant operator()(const QSpinBox* spin) const { return spin->value(); }
 };
 
 } // namespace
@@ -96,7 +84,7 @@ void MainWindow::s_updatecontrols()
     showPanelValues();
     enablePanel();
     enableEditActions();
-    showClockInStatusBar();
+    statusClock->showClock();
     --refreshDepth;
 }
 
@@ -193,14 +181,6 @@ void MainWindow::watchSliderPresses()
         connect(slider, &QSlider::sliderPressed, this, [this] { ++sliderPresses; });
 }
 
-void MainWindow::applyPanelEdit(const QWidget* widget)
-{
-    for (const panel::Row& row : panel::rows())
-        if (panel::widgetOf(*this, row.parts.front().member) == widget) {
-            applyPanelEdit(row);
-            return;
-        }
-}
 
 void MainWindow::s_changedcombo()
 {
@@ -211,24 +191,24 @@ void MainWindow::s_changedcombo()
 }
 
 // Each field's edit is a row of the panel's table.
-void MainWindow::s_changedname() { applyPanelEdit(nameEdit); }
-void MainWindow::s_changedposx() { applyPanelEdit(posXEdit); }
-void MainWindow::s_changedposy() { applyPanelEdit(posYEdit); }
-void MainWindow::s_changedvelx() { applyPanelEdit(velXEdit); }
-void MainWindow::s_changedvely() { applyPanelEdit(velYEdit); }
-void MainWindow::s_changedmass() { applyPanelEdit(massEdit); }
-void MainWindow::s_changedradius() { applyPanelEdit(radiusEdit); }
-void MainWindow::s_changedcolorr() { applyPanelEdit(redSlider); }
-void MainWindow::s_changedcolorg() { applyPanelEdit(greenSlider); }
-void MainWindow::s_changedcolorb() { applyPanelEdit(blueSlider); }
-void MainWindow::s_changeddrawoptions() { applyPanelEdit(drawOptionsCombo); }
-void MainWindow::s_changedg() { applyPanelEdit(gravityEdit); }
-void MainWindow::s_changedsimspeed() { applyPanelEdit(speedSlider); }
-void MainWindow::s_changedviewsize() { applyPanelEdit(viewSizeEdit); }
-void MainWindow::s_changedviewx() { applyPanelEdit(viewXEdit); }
-void MainWindow::s_changedviewy() { applyPanelEdit(viewYEdit); }
-void MainWindow::s_changedgridwidth() { applyPanelEdit(gridWidthEdit); }
-void MainWindow::s_changedviewtrackmode() { applyPanelEdit(trackCombo); }
+void MainWindow::s_changedname() { applyPanelEdit(panel::rowOf(panel::Field::Name)); }
+void MainWindow::s_changedposx() { applyPanelEdit(panel::rowOf(panel::Field::PositionX)); }
+void MainWindow::s_changedposy() { applyPanelEdit(panel::rowOf(panel::Field::PositionY)); }
+void MainWindow::s_changedvelx() { applyPanelEdit(panel::rowOf(panel::Field::VelocityX)); }
+void MainWindow::s_changedvely() { applyPanelEdit(panel::rowOf(panel::Field::VelocityY)); }
+void MainWindow::s_changedmass() { applyPanelEdit(panel::rowOf(panel::Field::Mass)); }
+void MainWindow::s_changedradius() { applyPanelEdit(panel::rowOf(panel::Field::Radius)); }
+void MainWindow::s_changedcolorr() { applyPanelEdit(panel::rowOf(panel::Field::Red)); }
+void MainWindow::s_changedcolorg() { applyPanelEdit(panel::rowOf(panel::Field::Green)); }
+void MainWindow::s_changedcolorb() { applyPanelEdit(panel::rowOf(panel::Field::Blue)); }
+void MainWindow::s_changeddrawoptions() { applyPanelEdit(panel::rowOf(panel::Field::DrawOptions)); }
+void MainWindow::s_changedg() { applyPanelEdit(panel::rowOf(panel::Field::Gravity)); }
+void MainWindow::s_changedsimspeed() { applyPanelEdit(panel::rowOf(panel::Field::SpeedFactor)); }
+void MainWindow::s_changedviewsize() { applyPanelEdit(panel::rowOf(panel::Field::ViewSize)); }
+void MainWindow::s_changedviewx() { applyPanelEdit(panel::rowOf(panel::Field::ViewX)); }
+void MainWindow::s_changedviewy() { applyPanelEdit(panel::rowOf(panel::Field::ViewY)); }
+void MainWindow::s_changedgridwidth() { applyPanelEdit(panel::rowOf(panel::Field::GridWidth)); }
+void MainWindow::s_changedviewtrackmode() { applyPanelEdit(panel::rowOf(panel::Field::Track)); }
 
 void MainWindow::showLabels(int index)
 {

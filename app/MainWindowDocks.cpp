@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "FuturePathsRows.h"
 #include "PanelParts.h"
 #include "PanelRows.h"
 
@@ -54,6 +55,8 @@ void MainWindow::createDocks()
             else
                 form->addRow(row.label, field);
         }
+        if (d.dock == panel::Dock::View)
+            futurePaths->addRowsTo(form);
         QDockWidget* dock = new QDockWidget(d.title, this);
         dock->setAllowedAreas(Qt::RightDockWidgetArea);
         dock->setWidget(content);

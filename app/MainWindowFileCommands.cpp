@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "RecentFiles.h"
 #include "World.h"
 #include "WorldDocument.h"
 #include "WorldFiles.h"
@@ -52,7 +53,7 @@ void MainWindow::openExample(const QString& path)
 void MainWindow::openRecent(const QString& path)
 {
     if (maySetDocumentAside(tr(kBeforeOpen)) && !openWorldFile(path))
-        forgetRecentFile(path);
+        recentFiles->forget(path);
 }
 
 void MainWindow::s_new()
@@ -100,8 +101,6 @@ bool MainWindow::openWorldFile(const QString& path)
     s_updatecontrols();
     // Colour sliders that the refresh moved to the world read marked it.
     document->setModified(false);
-    if (!path.startsWith(QLatin1Char(':')))
-        rememberRecentFile(path);
     // Told once the world is there, so the user can look at it while reading.
     const QString skipped = worldFileReportText(path, report);
     if (!skipped.isEmpty())
@@ -116,7 +115,6 @@ bool MainWindow::saveWorldFile(const QString& path)
         warn(tr("Save Datafile"), tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    rememberRecentFile(path);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "MainWindow.h"
 
 #include "ExampleWorlds.h"
-#include "Settings.h"
-
-#include <QDir>
+#include "FuturePathsRows.h"
+#include "GLWidget.h"
+#include "RecentFiles.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -41,50 +41,6 @@ void MainWindow::createExamplesMenu()
     examplesMenu->setEnabled(!examplesMenu->isEmpty());
 }
 
-void MainWindow::createRecentMenu()
-{
-    recentMenu = fileMenu->addMenu("Open &Recent");
-    showRecentFiles(readRecentFiles());
-}
-
-void MainWindow::showRecentFiles(const QStringList& recent)
-{
-    recentMenu->clear();
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
-        // Numbered for the keyboard; "&" in a name is not a mnemonic.
-        QString shown = QDir::toNativeSeparators(path);
-        shown.replace("&", "&&");
-        QAction* action = recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
-        action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
-    }
-    recentMenu->setEnabled(!recent.isEmpty());
-}
-
-QStringList MainWindow::shownRecentFiles() const
-{
-    QStringList recent;
-    for (const QAction* action : recentMenu->actions())
-        recent << action->data().toString();
-    return recent;
-}
-
-void MainWindow::rememberRecentFile(const QString& path)
-{
-    const QStringList recent = withRecentFile(shownRecentFiles(), path);
-    writeRecentFiles(recent);
-    showRecentFiles(recent);
-}
-
-void MainWindow::forgetRecentFile(const QString& path)
-{
-    QStringList recent = shownRecentFiles();
-    recent.removeAll(path);
-    writeRecentFiles(recent);
-    showRecentFiles(recent);
-}
-
 void MainWindow::createMenus()
 {
     const auto ctrl = [](int key) { return QKeySequence(Qt::ControlModifier | key); };
@@ -93,7 +49,9 @@ void MainWindow::createMenus()
     fileMenu = menuBar()->addMenu("&File");
     newAction = addEntry(this, fileMenu, "&New", ctrl(Qt::Key_N), &MainWindow::s_maybenew);
     openAction = addEntry(this, fileMenu, "&Open", ctrl(Qt::Key_O), &MainWindow::s_maybeopen);
-    createRecentMenu();
+    recentFiles = new RecentFiles(*document, this);
+    fileMenu->addMenu(recentFiles->menu);
+    connect(recentFiles, &RecentFiles::chosen, this, &MainWindow::openRecent);
     createExamplesMenu();
     saveAction = addEntry(this, fileMenu, "&Save As...", ctrl(Qt::Key_S), &MainWindow::s_save);
     fileMenu->addSeparator();
@@ -121,7 +79,10 @@ void MainWindow::createMenus()
     cameraMenu->addSeparator();
     fullScreenAction =
         addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(Qt::Key_F11), &MainWindow::s_fullscreen);
-    createFuturePathsEntry();
+    // Last in the Camera menu; its rows go into the View dock.
+    futurePaths = new FuturePathsRows(glWidget->futurePaths, this);
+    cameraMenu->addSeparator();
+    cameraMenu->addAction(futurePaths->action);
 
     simulationMenu = menuBar()->addMenu("&Simulation");
     startAction = addEntry(this, simulationMenu, "&Start", ctrl(Qt::Key_Return), &MainWindow::s_start);

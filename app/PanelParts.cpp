@@ -6,13 +6,11 @@
 #include "PanelRows.h"
 #include "ValueRanges.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 
 namespace panel {
 
@@ -51,9 +49,8 @@ struct PartBuilder {
             edit->setPalette(looks);
         } else {
             // Mass, radius, view size and grid width make no sense below zero.
-            if (part.entry == Entry::Number || part.entry == Entry::NonNegativeNumber) {
-                const ValueBounds bounds =
-                    boundsOf(part.entry == Entry::Number ? ValueRange::Finite : ValueRange::NonNegative);
+            if (part.entry == Entry::Number) {
+                const ValueBounds bounds = boundsOf(part.range);
                 edit->setValidator(new PanelNumberValidator(window, bounds.lowest, bounds.highest));
             }
             wire(edit, &QLineEdit::editingFinished);
@@ -64,7 +61,8 @@ struct PartBuilder {
     QWidget* operator()(QSlider* MainWindow::*member) const
     {
         QSlider* slider = new QSlider(Qt::Horizontal);
-        slider->setRange(part.minimum, part.maximum);
+        const SliderSteps steps = sliderSteps(part.range);
+        slider->setRange(steps.minimum, steps.maximum);
         wire(slider, &QSlider::valueChanged);
         window->*member = slider;
         return slider;
@@ -84,25 +82,6 @@ struct PartBuilder {
         wire(button, &QPushButton::clicked);
         window->*member = button;
         return button;
-    }
-    QWidget* operator()(QCheckBox* MainWindow::*member) const
-    {
-        // Clicks of the user only: setting it from the program reports nothing.
-        QCheckBox* check = new QCheckBox(part.text);
-        wire(check, &QCheckBox::clicked);
-        window->*member = check;
-        return check;
-    }
-    QWidget* operator()(QSpinBox* MainWindow::*member) const
-    {
-        QSpinBox* spin = new QSpinBox();
-        spin->setRange(part.minimum, part.maximum);
-        // Typing 300 is one edit, on Return or leaving the field, not 3, 30
-        // and 300.
-        spin->setKeyboardTracking(false);
-        wire(spin, &QSpinBox::valueChanged);
-        window->*member = spin;
-        return spin;
     }
 };
 

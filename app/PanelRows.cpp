@@ -1,16 +1,12 @@
 #include "PanelRows.h"
 
-#include "FuturePathsLayer.h"
 #include "MainWindow.h"
-#include "ValueRanges.h"
 #include "World.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 
 #include <string>
 
@@ -43,11 +39,21 @@ QWidget* widgetOf(const MainWindow& window, const Member& member)
     return std::visit([&window](auto field) -> QWidget* { return window.*field; }, member);
 }
 
+SliderSteps sliderSteps(ValueRange range)
+{
+    if (range == ValueRange::Colour)
+        return {0, kColourSteps};
+    const ValueBounds bounds = boundsOf(range);
+    return {static_cast<int>(bounds.lowest), static_cast<int>(bounds.highest)};
+}
+
 namespace {
 
-using WorldNumber = double& (*)(World&);
-using BodyNumber = double& (*)(Body&);
-using BodyColour = float& (*)(Body&);
+/// A number of the selected body: a component of one of its vectors.
+struct BodyNumber {
+    Vector Body::*vector;
+    double Vector::*component;
+};
 
 Part newPart(Member member, Slot slot, Enabled enabled)
 {
@@ -58,20 +64,18 @@ Part newPart(Member member, Slot slot, Enabled enabled)
     return p;
 }
 
-Part lineEdit(QLineEdit* MainWindow::*member, Entry entry, Slot slot, Enabled enabled)
+Part lineEdit(QLineEdit* MainWindow::*member, Entry entry, ValueRange range, Slot slot, Enabled enabled)
 {
     Part part = newPart(member, slot, enabled);
     part.entry = entry;
+    part.range = range;
     return part;
 }
 
-/// A slider or a spin box.
-template <typename Widget>
-Part ranged(Widget* MainWindow::*member, int minimum, int maximum, Slot slot, Enabled enabled)
+Part slider(QSlider* MainWindow::*member, ValueRange range, Slot slot, Enabled enabled)
 {
     Part part = newPart(member, slot, enabled);
-    part.minimum = minimum;
-    part.maximum = maximum;
+    part.range = range;
     return part;
 }
 
@@ -82,69 +86,80 @@ Part combo(QComboBox* MainWindow::*member, const QStringList& items, Slot slot, 
     return part;
 }
 
-/// A button or a check box.
-template <typename Widget>
-Part titled(Widget* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
+Part button(QPushButton* MainWindow::*member, const QString& text, Slot slot, Enabled enabled)
 {
     Part part = newPart(member, slot, enabled);
     part.text = text;
     return part;
 }
 
-Row row(Dock dock, const QString& label, std::vector<Part> parts)
+Row row(Dock dock, const QString& label, std::vector<Part> parts, Field field = Field::None)
 {
     Row r;
     r.dock = dock;
     r.label = label;
     r.parts = std::move(parts);
+    r.field = field;
     return r;
 }
 
 /// A number of the world in a line edit.
-Row worldNumber(Dock dock, const QString& label, QLineEdit* MainWindow::*member, Entry entry, Slot slot,
-                Enabled enabled, WorldNumber field)
+Row worldNumber(Dock dock, const QString& label, Field field, QLineEdit* MainWindow::*member, ValueRange range,
+                Slot slot, Enabled enabled, double World::*number)
 {
-    Row r = row(dock, label, {lineEdit(member, entry, slot, enabled)});
-    r.get = [field](const World& world, const Body*) { return QVariant(field(const_cast<World&>(world))); };
-    r.set = [field](World& world, Body*, const QVariant& value) { field(world) = value.toDouble(); };
+    Row r = row(dock, label, {lineEdit(member, Entry::Number, range, slot, enabled)}, field);
+    r.get = [number](const World& world, const Body*) { return QVariant(world.*number); };
+    r.set = [number](World& world, Body*, const QVariant& value) { world.*number = value.toDouble(); };
     return r;
 }
 
 /// A measurement of the world, shown only.
 Row worldMeasure(Dock dock, const QString& label, QLineEdit* MainWindow::*member, double (*measure)(const World&))
 {
-    Row r = row(dock, label, {lineEdit(member, Entry::ReadOnly, nullptr, Enabled::Untouched)});
+    Row r = row(dock, label, {lineEdit(member, Entry::ReadOnly, ValueRange::Any, nullptr, Enabled::Untouched)});
     r.get = [measure](const World& world, const Body*) { return QVariant(measure(world)); };
     return r;
 }
 
 /// A value of the selected body; editing it marks the document and refreshes.
-Row bodyRow(const QString& label, Part part)
+Row bodyRow(const QString& label, Field field, Part part)
 {
-    Row r = row(Dock::Simulation, label, {std::move(part)});
+    Row r = row(Dock::Simulation, label, {std::move(part)}, field);
     r.of = Of::SelectedBody;
     r.marksModified = true;
     r.refreshes = true;
     return r;
 }
 
-Row bodyNumber(const QString& label, QLineEdit* MainWindow::*member, Entry entry, Slot slot, BodyNumber field)
+Row bodyVectorNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, BodyNumber number)
 {
-    Row r = bodyRow(label, lineEdit(member, entry, slot, Enabled::WhileStoppedWithSelection));
-    r.get = [field](const World&, const Body* body) { return QVariant(field(const_cast<Body&>(*body))); };
-    r.set = [field](World&, Body* body, const QVariant& value) { field(*body) = value.toDouble(); };
+    Row r = bodyRow(label, field,
+                    lineEdit(member, Entry::Number, ValueRange::Finite, slot, Enabled::WhileStoppedWithSelection));
+    r.get = [number](const World&, const Body* body) { return QVariant((body->*number.vector).*number.component); };
+    r.set = [number](World&, Body* body, const QVariant& value) {
+        (body->*number.vector).*number.component = value.toDouble();
+    };
+    return r;
+}
+
+Row bodyNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, double Body::*number)
+{
+    Row r = bodyRow(label, field,
+                    lineEdit(member, Entry::Number, ValueRange::NonNegative, slot, Enabled::WhileStoppedWithSelection));
+    r.get = [number](const World&, const Body* body) { return QVariant(body->*number); };
+    r.set = [number](World&, Body* body, const QVariant& value) { body->*number = value.toDouble(); };
     return r;
 }
 
 /// A colour component, 0..1 in the body, 0..kColourSteps on the slider.
-Row bodyColour(const QString& label, QSlider* MainWindow::*member, Slot slot, BodyColour component)
+Row bodyColour(const QString& label, Field field, QSlider* MainWindow::*member, Slot slot, float Body::*component)
 {
-    Row r = bodyRow(label, ranged(member, 0, kColourSteps, slot, Enabled::WhileStoppedWithSelection));
+    Row r = bodyRow(label, field, slider(member, ValueRange::Colour, slot, Enabled::WhileStoppedWithSelection));
     r.get = [component](const World&, const Body* body) {
-        return QVariant(static_cast<double>(component(const_cast<Body&>(*body)) * float(kColourSteps)));
+        return QVariant(static_cast<double>(body->*component * float(kColourSteps)));
     };
     r.set = [component](World&, Body* body, const QVariant& value) {
-        component(*body) = static_cast<float>(value.toInt() / double(kColourSteps));
+        body->*component = static_cast<float>(value.toInt() / double(kColourSteps));
     };
     return r;
 }
@@ -162,8 +177,8 @@ const std::vector<Row>& rows()
         std::vector<Row> t;
 
         // "Simulation"
-        Row gravity = worldNumber(Dock::Simulation, "G", &M::gravityEdit, Entry::Number, &M::s_changedg, stopped,
-                                  [](World& w) -> double& { return w.gravityConstant; });
+        Row gravity = worldNumber(Dock::Simulation, "G", Field::Gravity, &M::gravityEdit, ValueRange::Finite,
+                                  &M::s_changedg, stopped, &World::gravityConstant);
         gravity.marksModified = true;
         gravity.refreshes = true;
         t.push_back(gravity);
@@ -171,33 +186,32 @@ const std::vector<Row>& rows()
                                  [](const World& w) { return w.getEnergy(); }));
         // Filled with the bodies' names by the refresh; choosing one selects it.
         t.push_back(row(Dock::Simulation, QString(), {combo(&M::bodyCombo, {}, &M::s_changedcombo, stopped)}));
-        Row name = bodyRow("Name", lineEdit(&M::nameEdit, Entry::Text, &M::s_changedname, withSelection));
+        Row name = bodyRow("Name", Field::Name,
+                           lineEdit(&M::nameEdit, Entry::Text, ValueRange::Any, &M::s_changedname, withSelection));
         name.get = [](const World&, const Body* body) { return QVariant(QString::fromUtf8(body->name)); };
         name.set = [](World& world, Body* body, const QVariant& value) {
             const std::string text = value.toString().toStdString();
             world.setName(body, text.c_str());
         };
         t.push_back(name);
-        t.push_back(bodyNumber("Position (X)", &M::posXEdit, Entry::Number, &M::s_changedposx,
-                               [](Body& b) -> double& { return b.position.x; }));
-        t.push_back(bodyNumber("Position (Y)", &M::posYEdit, Entry::Number, &M::s_changedposy,
-                               [](Body& b) -> double& { return b.position.y; }));
-        t.push_back(bodyNumber("Velocity (X)", &M::velXEdit, Entry::Number, &M::s_changedvelx,
-                               [](Body& b) -> double& { return b.velocity.x; }));
-        t.push_back(bodyNumber("Velocity (Y)", &M::velYEdit, Entry::Number, &M::s_changedvely,
-                               [](Body& b) -> double& { return b.velocity.y; }));
-        t.push_back(bodyNumber("Mass", &M::massEdit, Entry::NonNegativeNumber, &M::s_changedmass,
-                               [](Body& b) -> double& { return b.mass; }));
-        t.push_back(bodyNumber("Radius", &M::radiusEdit, Entry::NonNegativeNumber, &M::s_changedradius,
-                               [](Body& b) -> double& { return b.radius; }));
-        t.push_back(bodyColour("Red", &M::redSlider, &M::s_changedcolorr, [](Body& b) -> float& { return b.colorR; }));
-        t.push_back(bodyColour("Green", &M::greenSlider, &M::s_changedcolorg,
-                               [](Body& b) -> float& { return b.colorG; }));
-        t.push_back(bodyColour("Blue", &M::blueSlider, &M::s_changedcolorb, [](Body& b) -> float& { return b.colorB; }));
+        t.push_back(bodyVectorNumber("Position (X)", Field::PositionX, &M::posXEdit, &M::s_changedposx,
+                                     {&Body::position, &Vector::x}));
+        t.push_back(bodyVectorNumber("Position (Y)", Field::PositionY, &M::posYEdit, &M::s_changedposy,
+                                     {&Body::position, &Vector::y}));
+        t.push_back(bodyVectorNumber("Velocity (X)", Field::VelocityX, &M::velXEdit, &M::s_changedvelx,
+                                     {&Body::velocity, &Vector::x}));
+        t.push_back(bodyVectorNumber("Velocity (Y)", Field::VelocityY, &M::velYEdit, &M::s_changedvely,
+                                     {&Body::velocity, &Vector::y}));
+        t.push_back(bodyNumber("Mass", Field::Mass, &M::massEdit, &M::s_changedmass, &Body::mass));
+        t.push_back(bodyNumber("Radius", Field::Radius, &M::radiusEdit, &M::s_changedradius, &Body::radius));
+        t.push_back(bodyColour("Red", Field::Red, &M::redSlider, &M::s_changedcolorr, &Body::colorR));
+        t.push_back(bodyColour("Green", Field::Green, &M::greenSlider, &M::s_changedcolorg, &Body::colorG));
+        t.push_back(bodyColour("Blue", Field::Blue, &M::blueSlider, &M::s_changedcolorb, &Body::colorB));
         // The index is drawTrace + 2 drawVector. Not part of what New and Open
         // ask to save.
-        Row options = bodyRow("Options", combo(&M::drawOptionsCombo, {"None", "Trace", "Vectors", "Trace + vectors"},
-                                               &M::s_changeddrawoptions, withSelection));
+        Row options = bodyRow("Options", Field::DrawOptions,
+                              combo(&M::drawOptionsCombo, {"None", "Trace", "Vectors", "Trace + vectors"},
+                                    &M::s_changeddrawoptions, withSelection));
         options.marksModified = false;
         options.get = [](const World&, const Body* body) {
             return QVariant((body->drawTrace ? 1 : 0) + 2 * (body->drawVector ? 1 : 0));
@@ -211,50 +225,44 @@ const std::vector<Row>& rows()
         };
         t.push_back(options);
         t.push_back(row(Dock::Simulation, QString(),
-                        {titled(&M::newBodyButton, "New", &M::s_newbody, stopped),
-                         titled(&M::deleteBodyButton, "Delete", &M::s_deletebody, withSelection)}));
+                        {button(&M::newBodyButton, "New", &M::s_newbody, stopped),
+                         button(&M::deleteBodyButton, "Delete", &M::s_deletebody, withSelection)}));
 
         // "View". The view settings reach the picture at its next frame; they
         // are not part of what New and Open ask to save.
         // In the order of the track modes: an entry's index is World::trackMode.
-        Row track = row(Dock::View, "Track", {combo(&M::trackCombo, {"Fixed point", "Center of mass", "Selected object"},
-                                                    &M::s_changedviewtrackmode, stopped)});
+        Row track = row(Dock::View, "Track",
+                        {combo(&M::trackCombo, {"Fixed point", "Center of mass", "Selected object"},
+                               &M::s_changedviewtrackmode, stopped)},
+                        Field::Track);
         track.get = [](const World& world, const Body*) { return QVariant(world.trackMode); };
         track.set = [](World& world, Body*, const QVariant& value) { world.trackMode = value.toInt(); };
         // Tracking disables the view fields and the camera entries.
         track.refreshes = true;
         t.push_back(track);
-        t.push_back(worldNumber(Dock::View, "Size", &M::viewSizeEdit, Entry::NonNegativeNumber, &M::s_changedviewsize,
-                                viewEditable, [](World& w) -> double& { return w.viewSize; }));
-        t.push_back(worldNumber(Dock::View, "Center (X)", &M::viewXEdit, Entry::Number, &M::s_changedviewx,
-                                viewEditable, [](World& w) -> double& { return w.viewX; }));
-        t.push_back(worldNumber(Dock::View, "Center (Y)", &M::viewYEdit, Entry::Number, &M::s_changedviewy,
-                                viewEditable, [](World& w) -> double& { return w.viewY; }));
-        t.push_back(worldNumber(Dock::View, "Grid width", &M::gridWidthEdit, Entry::NonNegativeNumber,
-                                &M::s_changedgridwidth, viewEditable, [](World& w) -> double& { return w.gridWidth; }));
+        t.push_back(worldNumber(Dock::View, "Size", Field::ViewSize, &M::viewSizeEdit, ValueRange::NonNegative,
+                                &M::s_changedviewsize, viewEditable, &World::viewSize));
+        t.push_back(worldNumber(Dock::View, "Center (X)", Field::ViewX, &M::viewXEdit, ValueRange::Finite,
+                                &M::s_changedviewx, viewEditable, &World::viewX));
+        t.push_back(worldNumber(Dock::View, "Center (Y)", Field::ViewY, &M::viewYEdit, ValueRange::Finite,
+                                &M::s_changedviewy, viewEditable, &World::viewY));
+        t.push_back(worldNumber(Dock::View, "Grid width", Field::GridWidth, &M::gridWidthEdit,
+                                ValueRange::NonNegative, &M::s_changedgridwidth, viewEditable, &World::gridWidth));
         // In the order of BodyStyle::Labels. A choice of the user, not of the
         // world: its slot keeps it in the settings, not in the world file.
         t.push_back(row(Dock::View, "Labels",
                         {combo(&M::labelsCombo, {"All bodies", "Selected body only", "None"}, &M::s_changedlabels,
                                Enabled::Untouched)}));
         t.push_back(row(Dock::View, QString(),
-                        {titled(&M::clearTracesButton, "Clear trace lines", &M::s_cleartraces, Enabled::Untouched)}));
-        // The future paths: choices of the user as well, kept by their slots
-        // in the settings; the check box is the twin of the Camera menu's entry.
-        t.push_back(row(Dock::View, QString(),
-                        {titled(&M::futurePathsCheck, "Show future paths", &M::s_changedfuturepaths,
-                                  Enabled::Untouched)}));
-        t.push_back(row(Dock::View, "Future steps",
-                        {ranged(&M::futureStepsSpin, 0, static_cast<int>(FuturePathsLayer::kMaxSteps),
-                                 &M::s_changedfuturesteps, Enabled::Untouched)}));
+                        {button(&M::clearTracesButton, "Clear trace lines", &M::s_cleartraces, Enabled::Untouched)}));
+        // The future paths' rows follow, from FuturePathsRows.
 
         // "Controls"
         t.push_back(worldMeasure(Dock::Controls, "Elapsed time", &M::elapsedTimeEdit,
                                  [](const World& w) { return w.elapsedTime; }));
-        const ValueBounds speeds = boundsOf(ValueRange::Speed);
         Row speed = row(Dock::Controls, "Speed factor",
-                        {ranged(&M::speedSlider, int(speeds.lowest), int(speeds.highest), &M::s_changedsimspeed,
-                                Enabled::Always)});
+                        {slider(&M::speedSlider, ValueRange::Speed, &M::s_changedsimspeed, Enabled::Always)},
+                        Field::SpeedFactor);
         speed.get = [](const World& world, const Body*) { return QVariant(world.simSpeed); };
         speed.set = [](World& world, Body*, const QVariant& value) { world.simSpeed = value.toInt(); };
         speed.marksModified = true;
@@ -262,14 +270,26 @@ const std::vector<Row>& rows()
         t.push_back(speed);
         // Its text follows the running state from the first refresh on.
         t.push_back(row(Dock::Controls, QString(),
-                        {titled(&M::startStopButton, QString(), &M::s_startstop, Enabled::Untouched)}));
+                        {button(&M::startStopButton, QString(), &M::s_startstop, Enabled::Untouched)}));
         t.push_back(row(Dock::Controls, QString(),
-                        {titled(&M::storeButton, "Store", &M::s_store, stopped),
-                         titled(&M::restoreButton, "Restore", &M::s_restore, stopped),
+                        {button(&M::storeButton, "Store", &M::s_store, stopped),
+                         button(&M::restoreButton, "Restore", &M::s_restore, stopped),
                          combo(&M::storeCombo, {}, &M::s_changedcombostore, stopped)}));
         return t;
     }();
     return table;
+}
+
+const Row& rowOf(Field field)
+{
+    // Indexed once, when first asked.
+    static const std::vector<const Row*> index = [] {
+        std::vector<const Row*> byField(static_cast<std::size_t>(Field::Count), nullptr);
+        for (const Row& r : rows())
+            byField[static_cast<std::size_t>(r.field)] = &r;
+        return byField;
+    }();
+    return *index[static_cast<std::size_t>(field)];
 }
 
 const std::vector<ActionRule>& actionRules()

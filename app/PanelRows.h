@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueRanges.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,12 +13,10 @@
 class Body;
 class MainWindow;
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class QWidget;
 class World;
 
@@ -53,45 +53,79 @@ struct PanelState {
 
 bool enabledIn(Enabled rule, const PanelState& state);
 
-/// What a line edit accepts.
-enum class Entry { Text, Number, NonNegativeNumber, ReadOnly };
+/// What a line edit accepts: a text, a number within the part's range, or
+/// nothing (it only shows).
+enum class Entry { Text, Number, ReadOnly };
 
 using Slot = void (MainWindow::*)();
 /// The window's member that holds a widget: its kind decides how the widget
 /// is made and wired (PanelParts.cpp: on editingFinished, valueChanged,
 /// activated or clicked) and how its value is shown and read.
-using Member = std::variant<QLineEdit* MainWindow::*, QSlider* MainWindow::*, QComboBox* MainWindow::*,
-                            QPushButton* MainWindow::*, QCheckBox* MainWindow::*, QSpinBox* MainWindow::*>;
+using Member =
+    std::variant<QLineEdit* MainWindow::*, QSlider* MainWindow::*, QComboBox* MainWindow::*, QPushButton* MainWindow::*>;
 
 /// One widget of a row.
 struct Part {
     Member member;
     /// The window's slot its signal reaches; without one, an edit of a row
-    /// with a `set` goes straight to the window's panel edit.
+    /// with a `set` goes straight to the window's panel edit of the row.
     Slot slot = nullptr;
     Enabled enabled = Enabled::Untouched;
     Entry entry = Entry::Text;
-    /// The range of a slider or a spin box.
-    int minimum = 0, maximum = 0;
+    /// The values a number field or a slider takes (ValueRanges.h); a colour's
+    /// slider shows kColourSteps steps.
+    ValueRange range = ValueRange::Finite;
     QStringList items;
-    /// The text of a button or a check box.
+    /// The text of a button.
     QString text;
 };
+
+/// The whole positions a slider of `range` takes.
+struct SliderSteps {
+    int minimum;
+    int maximum;
+};
+SliderSteps sliderSteps(ValueRange range);
 
 /// Whose value a row shows: without a selected body, a body row is empty.
 enum class Of { World, SelectedBody };
 
+/// The rows that the window's own slots edit (s_changedg, s_changedposx, ...),
+/// each found at once by rowOf.
+enum class Field {
+    None,
+    Gravity,
+    Name,
+    PositionX,
+    PositionY,
+    VelocityX,
+    VelocityY,
+    Mass,
+    Radius,
+    Red,
+    Green,
+    Blue,
+    DrawOptions,
+    Track,
+    ViewSize,
+    ViewX,
+    ViewY,
+    GridWidth,
+    SpeedFactor,
+    Count
+};
+
 /// One row of a dock: a labelled widget, a full-width widget, or a row of
 /// buttons. A row with `get` shows a value of the model: a number or a text
 /// in a line edit, a position for a slider (truncated into its range), an
-/// index for a combo box, a bool for a check box, a whole number for a spin
-/// box. A row with `set` stores what the user entered.
+/// index for a combo box. A row with `set` stores what the user entered.
 struct Row {
     Dock dock;
     /// Empty for a full-width row.
     QString label;
     std::vector<Part> parts;
     Of of = Of::World;
+    Field field = Field::None;
     /// `body` is the selected body for a body row, null for a world row.
     std::function<QVariant(const World& world, const Body* body)> get;
     std::function<void(World& world, Body* body, const QVariant& value)> set;
@@ -105,6 +139,8 @@ struct Row {
 /// Every row of the three docks, top to bottom, "Simulation" then "View"
 /// then "Controls".
 const std::vector<Row>& rows();
+/// The row of `field`.
+const Row& rowOf(Field field);
 
 /// The menu entries the refresh enables, with their rule.
 struct ActionRule {

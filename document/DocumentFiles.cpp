@@ -30,12 +30,16 @@ bool WorldDocument::open(const QString& path, WorldTextReport* report, QString* 
     // Restore goes back to the world as opened.
     store();
     emit worldReplaced(Replacement::Open);
+    emit fileOpened(path);
     return true;
 }
 
-bool WorldDocument::save(const QString& path, QString* error) const
+bool WorldDocument::save(const QString& path, QString* error)
 {
-    return writeWorldFile(path, *world_, error);
+    if (!writeWorldFile(path, *world_, error))
+        return false;
+    emit fileSaved(path);
+    return true;
 }
 
 void WorldDocument::clearWorld()

@@ -79,7 +79,7 @@ public:
     bool open(const QString& path, WorldTextReport* report, QString* message);
     /// Writes the world to `path`, replacing a file there only once all of it
     /// is written. `modified`, the run and the snapshots stay as they are.
-    bool save(const QString& path, QString* error) const;
+    bool save(const QString& path, QString* error);
     /// Resets the world to its defaults in place, outside the history.
     void clearWorld();
     /// Applies every line of `text` to the world (reset it first), then keeps
@@ -210,6 +210,9 @@ signals:
     /// The world was brought to another moment of its timeline, and the
     /// series follows it (seriesRestarted comes first).
     void timelineMoved();
+    /// A world file became the document, or the document was saved to one.
+    void fileOpened(const QString& path);
+    void fileSaved(const QString& path);
 
 private:
     /// The history, the series and the flag start afresh from the world as it is.

@@ -8,6 +8,7 @@
 #include "CircularOrbit.h"
 #include "ContextMenu.h"
 #include "FuturePaths.h"
+#include "FuturePathsRows.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "Settings.h"
@@ -216,7 +217,7 @@ void BuildingOrbitsTest::panelAndPathsFollowTheDrag()
     world()->selectedId = id;
     window->s_updatecontrols();
     window->modified = false;
-    window->showFuturePaths(true);
+    window->futurePaths->show(true);
     view()->repaint();
 
     QTest::mousePress(view(), Qt::LeftButton, Qt::ControlModifier, QPoint(400, 200));
@@ -311,29 +312,29 @@ void BuildingOrbitsTest::choosingTheCircularOrbit()
 void BuildingOrbitsTest::futurePathsChoiceIsRemembered()
 {
     // First start: off, 300 ahead.
-    QVERIFY(!window->futurePathsAction->isChecked());
-    QVERIFY(!window->futurePathsCheck->isChecked());
-    QCOMPARE(window->futureStepsSpin->value(), 300);
+    QVERIFY(!window->futurePaths->action->isChecked());
+    QVERIFY(!window->futurePaths->check->isChecked());
+    QCOMPARE(window->futurePaths->stepsSpin->value(), 300);
     QVERIFY(!view()->futurePaths.shown());
 
     // The check box and the entry are one choice.
-    window->futurePathsCheck->click();
-    QVERIFY(window->futurePathsAction->isChecked());
+    window->futurePaths->check->click();
+    QVERIFY(window->futurePaths->action->isChecked());
     QVERIFY(view()->futurePaths.shown());
-    window->futurePathsAction->trigger();
-    QVERIFY(!window->futurePathsCheck->isChecked());
+    window->futurePaths->action->trigger();
+    QVERIFY(!window->futurePaths->check->isChecked());
     QVERIFY(!view()->futurePaths.shown());
-    window->futurePathsAction->trigger();
-    window->futureStepsSpin->setValue(1234);
+    window->futurePaths->action->trigger();
+    window->futurePaths->stepsSpin->setValue(1234);
     QCOMPARE(view()->futurePaths.steps(), 1234);
     // Neither is part of the world: the document stays unmodified.
     QVERIFY(!window->modified);
 
     window.reset();
     openWindow();
-    QVERIFY(window->futurePathsAction->isChecked());
-    QVERIFY(window->futurePathsCheck->isChecked());
-    QCOMPARE(window->futureStepsSpin->value(), 1234);
+    QVERIFY(window->futurePaths->action->isChecked());
+    QVERIFY(window->futurePaths->check->isChecked());
+    QCOMPARE(window->futurePaths->stepsSpin->value(), 1234);
     QVERIFY(view()->futurePaths.shown());
     QCOMPARE(view()->futurePaths.steps(), 1234);
 }
@@ -362,9 +363,9 @@ void BuildingOrbitsTest::storedChoiceIsRead()
     file.write(stored);
     file.close();
     openWindow();
-    QCOMPARE(window->futurePathsCheck->isChecked(), shown);
-    QCOMPARE(window->futurePathsAction->isChecked(), shown);
-    QCOMPARE(window->futureStepsSpin->value(), steps);
+    QCOMPARE(window->futurePaths->check->isChecked(), shown);
+    QCOMPARE(window->futurePaths->action->isChecked(), shown);
+    QCOMPARE(window->futurePaths->stepsSpin->value(), steps);
     QCOMPARE(view()->futurePaths.steps(), static_cast<long long>(steps));
 }
 
@@ -373,8 +374,8 @@ void BuildingOrbitsTest::noComputationOutlivesTheWindow()
     // Light enough that they never gather into one body, whose updates are quick.
     for (int i = 0; i < 200; ++i)
         addBody("Dust", i % 20, i / 20, 0.1, Vector(0, 1, 0))->mass = 1e-6;
-    window->futureStepsSpin->setValue(kEndlessSteps);
-    window->showFuturePaths(true);
+    window->futurePaths->stepsSpin->setValue(kEndlessSteps);
+    window->futurePaths->show(true);
     QVERIFY(QMetaObject::invokeMethod(view(), "animate"));
     QTest::qWait(20);
     QVERIFY(!view()->futurePaths.idle());

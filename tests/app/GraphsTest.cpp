@@ -6,6 +6,7 @@
 #include "ConservationGraph.h"
 #include "ConservationSeries.h"
 #include "GLFormat.h"
+#include "GraphsDock.h"
 #include "WindowTest.h"
 #include "World.h"
 #include "WorldDocument.h"
@@ -116,16 +117,16 @@ private slots:
         QCOMPARE(dock->toggleViewAction()->text(), QString("Graphs"));
         dock->toggleViewAction()->trigger();
         QVERIFY(dock->isVisible());
-        QCOMPARE(window->graphWidget->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(window->graphWidget->actions(),
-            QList<QAction*>({window->saveGraphDataAction, window->saveGraphPictureAction}));
+        QCOMPARE(window->graphsDock->graph->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(window->graphsDock->graph->actions(),
+            QList<QAction*>({window->graphsDock->saveDataAction, window->graphsDock->savePictureAction}));
     }
 
     void savesTheTableAndThePictureFromItsContextMenu()
     {
         tick(10);
         window->graphName = dir.filePath("graph.csv");
-        window->saveGraphDataAction->trigger();
+        window->graphsDock->saveDataAction->trigger();
         QFile csv(window->graphName);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(lines[11].startsWith("10,"));
 
         window->graphName = dir.filePath("graph.png");
-        window->saveGraphPictureAction->trigger();
+        window->graphsDock->savePictureAction->trigger();
         const QImage picture(window->graphName);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 800 && picture.height() >= 600);
@@ -144,7 +145,7 @@ private slots:
 
         // Cancelled: nothing written, nothing said.
         window->graphName.clear();
-        window->saveGraphDataAction->trigger();
+        window->graphsDock->saveDataAction->trigger();
         QVERIFY(window->warnings.isEmpty());
     }
 
@@ -154,8 +155,8 @@ private slots:
         // A folder in the way, and a folder that is not there.
         const QString folder = dir.filePath("taken");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(!window->saveGraphData(folder));
-        QVERIFY(!window->saveGraphPicture(dir.filePath("missing/graph.png")));
+        QVERIFY(!window->graphsDock->saveData(folder));
+        QVERIFY(!window->graphsDock->savePicture(dir.filePath("missing/graph.png")));
         QCOMPARE(window->warnings.size(), 2);
         QVERIFY2(window->warnings[0].startsWith("Save Graph Data: Cannot save " + QDir::toNativeSeparators(folder)),
             qPrintable(window->warnings[0]));
@@ -168,7 +169,7 @@ private slots:
     {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         PaintCounter counter;
-        window->graphWidget->installEventFilter(&counter);
+        window->graphsDock->graph->installEventFilter(&counter);
         auto runTicks = [this](int ticks) {
             QElapsedTimer clock;
             clock.start();
@@ -273,7 +274,7 @@ private slots:
     {
         window->graphsDock->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        ConservationGraph* graph = window->graphWidget;
+        ConservationGraph* graph = window->graphsDock->graph;
         const QImage before = graph->grab().toImage();
         tick(60);
         // Two stars put in touch merge: the body count steps down.

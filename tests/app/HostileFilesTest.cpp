@@ -4,6 +4,7 @@
 
 #include "AnsweredWindow.h"
 #include "GLFormat.h"
+#include "GraphsDock.h"
 #include "HostileFiles.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -93,8 +94,8 @@ void HostileFilesTest::savesKeepWhatIsNotAFile_data()
     };
     const Kind kinds[] = {
         {"world", [](MainWindow& w, const QString& p) { return w.saveWorldFile(p); }, "Save Datafile", "G "},
-        {"CSV", [](MainWindow& w, const QString& p) { return w.saveGraphData(p); }, "Save Graph Data", "update,"},
-        {"picture", [](MainWindow& w, const QString& p) { return w.saveGraphPicture(p); }, "Save Graph Picture",
+        {"CSV", [](MainWindow& w, const QString& p) { return w.graphsDock->saveData(p); }, "Save Graph Data", "update,"},
+        {"picture", [](MainWindow& w, const QString& p) { return w.graphsDock->savePicture(p); }, "Save Graph Picture",
             "\x89PNG"},
     };
     for (const WriteTarget& target : targets.all)

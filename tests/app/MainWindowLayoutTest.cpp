@@ -1,8 +1,10 @@
 // The window as built: title, state, menus and shortcuts, docks and the
 // content of each dock. One window serves every case; nothing here changes it.
 
+#include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "GLFormat.h"
+#include "GraphsDock.h"
 #include "MainWindow.h"
 #include "PanelNumber.h"
 #include "WindowTest.h"
@@ -204,8 +206,6 @@ private slots:
                                        << "Find &selected object" << ctrlShift(Qt::Key_F);
         QTest::newRow("full screen") << &MainWindow::fullScreenAction << "&Camera" << "Toggle fullscreen mode"
                                      << QKeySequence(Qt::Key_F11);
-        QTest::newRow("future paths, no key") << &MainWindow::futurePathsAction << "&Camera"
-                                              << "Show &future paths" << QKeySequence();
         QTest::newRow("start") << &MainWindow::startAction << "&Simulation" << "&Start" << ctrl(Qt::Key_Return);
         QTest::newRow("stop") << &MainWindow::stopAction << "&Simulation" << "St&op" << ctrlShift(Qt::Key_Return);
         QTest::newRow("store") << &MainWindow::storeAction << "&Simulation" << "S&tore" << ctrl(Qt::Key_T);
@@ -340,13 +340,19 @@ private slots:
                         {"Grid width", w->gridWidthEdit},
                         {"Labels", w->labelsCombo},
                         {"", w->clearTracesButton},
-                        {"", w->futurePathsCheck},
-                        {"Future steps", w->futureStepsSpin}});
+                        {"", w->futurePaths->check},
+                        {"Future steps", w->futurePaths->stepsSpin}});
         QCOMPARE(w->clearTracesButton->text(), QString("Clear trace lines"));
-        QCOMPARE(w->futurePathsCheck->text(), QString("Show future paths"));
-        QCOMPARE(w->futureStepsSpin->minimum(), 0);
-        QCOMPARE(w->futureStepsSpin->maximum(), 100000);
-        QVERIFY(!w->futureStepsSpin->keyboardTracking());
+        QCOMPARE(w->futurePaths->check->text(), QString("Show future paths"));
+        QCOMPARE(w->futurePaths->stepsSpin->minimum(), 0);
+        QCOMPARE(w->futurePaths->stepsSpin->maximum(), 100000);
+        QVERIFY(!w->futurePaths->stepsSpin->keyboardTracking());
+        // Its twin, the last entry of the Camera menu, has no key.
+        QAction* entry = w->futurePaths->action;
+        QCOMPARE(entry->text(), QString("Show &future paths"));
+        QCOMPARE(entry->parent(), w);
+        QVERIFY(entry->shortcuts().isEmpty());
+        QCOMPARE(w->cameraMenu->actions().last(), entry);
     }
 
     void controlsDockRows()

@@ -10,12 +10,10 @@
 #include "TestSupport.h"
 #include "World.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QtTest>
 
 #include <functional>
@@ -45,15 +43,6 @@ private slots:
                                 << Act([](QWidget* w) { qobject_cast<QSlider*>(w)->setValue(7); }) << 7.0 << false;
         QTest::newRow("combo box") << panel::Member(&M::trackCombo)
                                    << Act([](QWidget* w) { choose(qobject_cast<QComboBox*>(w), 2); }) << 2.0 << true;
-        QTest::newRow("check box") << panel::Member(&M::futurePathsCheck)
-                                   << Act([](QWidget* w) { qobject_cast<QCheckBox*>(w)->click(); }) << 1.0 << true;
-        // Typed digit by digit, the spin box reports one edit, on Return.
-        QTest::newRow("spin box") << panel::Member(&M::futureStepsSpin) << Act([](QWidget* w) {
-            QSpinBox* spin = qobject_cast<QSpinBox*>(w);
-            spin->selectAll();
-            QTest::keyClicks(spin, "420");
-            QTest::keyClick(spin, Qt::Key_Return);
-        }) << 420.0 << false;
     }
 
     void editWithoutASlotReachesTheModel()
@@ -69,7 +58,7 @@ private slots:
         row.dock = panel::Dock::View;
         panel::Part part;
         part.member = member;
-        part.maximum = 100000;
+        part.range = ValueRange::Speed;
         part.items = QStringList{"a", "b", "c"};
         row.parts = {part};
         row.set = [&edits](World& world, Body*, const QVariant& value) {

@@ -3,6 +3,7 @@
 
 #include "AnsweredWindow.h"
 #include "GLFormat.h"
+#include "RecentFiles.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -29,7 +30,7 @@ private:
     QStringList shown() const
     {
         QStringList paths;
-        for (const QAction* action : window->recentMenu->actions())
+        for (const QAction* action : window->recentFiles->menu->actions())
             paths << action->data().toString();
         return paths;
     }
@@ -94,8 +95,8 @@ private slots:
 
     void lastEightNewestFirstAcrossRuns()
     {
-        QCOMPARE(window->recentMenu->title(), QString("Open &Recent"));
-        QVERIFY(!window->recentMenu->isEnabled());
+        QCOMPARE(window->recentFiles->menu->title(), QString("Open &Recent"));
+        QVERIFY(!window->recentFiles->menu->isEnabled());
         QStringList expected;
         for (int i = 0; i < 10; ++i) {
             const QString name = path(QString("w%1.orbitelle").arg(i));
@@ -108,15 +109,15 @@ private slots:
         expected.prepend(path("w3.orbitelle"));
         expected = expected.mid(0, 8);
         QCOMPARE(shown(), expected);
-        QVERIFY(window->recentMenu->isEnabled());
-        QCOMPARE(window->recentMenu->actions().at(0)->text(), "&1 " + path("w3.orbitelle"));
+        QVERIFY(window->recentFiles->menu->isEnabled());
+        QCOMPARE(window->recentFiles->menu->actions().at(0)->text(), "&1 " + path("w3.orbitelle"));
 
         // The next run lists the same; an entry opens its file, after the question.
         window = std::make_unique<AnsweredWindow>();
         QCOMPARE(shown(), expected);
         window->modified = true;
         window->answers = {QMessageBox::Discard};
-        window->recentMenu->actions().at(1)->trigger();
+        window->recentFiles->menu->actions().at(1)->trigger();
         QCOMPARE(window->questions.size(), 1);
         QVERIFY(!window->modified);
         QCOMPARE(shown().value(0), expected.at(1));
@@ -124,7 +125,7 @@ private slots:
 
         // A file that is gone warns and leaves the list.
         QVERIFY(QFile::remove(expected.at(2)));
-        window->recentMenu->actions().at(2)->trigger();
+        window->recentFiles->menu->actions().at(2)->trigger();
         QCOMPARE(window->warnings.size(), 1);
         QVERIFY(!shown().contains(expected.at(2)));
         QCOMPARE(shown().size(), 7);

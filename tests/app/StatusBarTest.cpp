@@ -5,6 +5,7 @@
 #include "ClockStatus.h"
 #include "GLFormat.h"
 #include "MainWindow.h"
+#include "StatusClock.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
 #include "World.h"
@@ -92,20 +93,20 @@ void StatusBarTest::timeAndStepFollowTheClock()
     for (int i = 0; i < 3; ++i)
         window->s_updateworld();
     window->s_updatecontrols();
-    QCOMPARE(window->clockTimeLabel->text(), "Time " + QString::number(world->elapsedTime, 'g', 6));
-    QCOMPARE(window->clockStepLabel->text(), "Step length " + QString::number(world->advancedTime, 'g', 6));
-    QVERIFY(window->clockTimeLabel->isVisible());
-    QVERIFY(!window->updatesRateLabel->isVisible());
+    QCOMPARE(window->statusClock->timeLabel->text(), "Time " + QString::number(world->elapsedTime, 'g', 6));
+    QCOMPARE(window->statusClock->stepLabel->text(), "Step length " + QString::number(world->advancedTime, 'g', 6));
+    QVERIFY(window->statusClock->timeLabel->isVisible());
+    QVERIFY(!window->statusClock->updatesRateLabel->isVisible());
 
     window->s_start();
-    QTRY_VERIFY(window->updatesRateLabel->isVisible());
-    QVERIFY(window->framesRateLabel->isVisible());
-    QTRY_VERIFY(window->updatesRateLabel->text() != "0 updates/s");
-    QVERIFY(window->updatesRateLabel->text().endsWith(" updates/s"));
-    QVERIFY(!window->stallLabel->isVisible());
+    QTRY_VERIFY(window->statusClock->updatesRateLabel->isVisible());
+    QVERIFY(window->statusClock->framesRateLabel->isVisible());
+    QTRY_VERIFY(window->statusClock->updatesRateLabel->text() != "0 updates/s");
+    QVERIFY(window->statusClock->updatesRateLabel->text().endsWith(" updates/s"));
+    QVERIFY(!window->statusClock->stallLabel->isVisible());
     window->s_stop();
-    QVERIFY(!window->updatesRateLabel->isVisible());
-    QVERIFY(!window->framesRateLabel->isVisible());
+    QVERIFY(!window->statusClock->updatesRateLabel->isVisible());
+    QVERIFY(!window->statusClock->framesRateLabel->isVisible());
 }
 
 void StatusBarTest::theStepStartsAfreshWithAnotherWorld_data()
@@ -124,10 +125,10 @@ void StatusBarTest::theStepStartsAfreshWithAnotherWorld()
     QVERIFY(window->openWorldFile(path("pair.txt")));
     window->s_updateworld();
     window->s_updatecontrols();
-    QVERIFY(window->clockStepLabel->text() != "Step length 0");
+    QVERIFY(window->statusClock->stepLabel->text() != "Step length 0");
     replace(*window, path("pair.txt"));
-    QCOMPARE(window->clockStepLabel->text(), QString("Step length 0"));
-    QCOMPARE(window->clockTimeLabel->text(), QString("Time 0"));
+    QCOMPARE(window->statusClock->stepLabel->text(), QString("Step length 0"));
+    QCOMPARE(window->statusClock->timeLabel->text(), QString("Time 0"));
 }
 
 void StatusBarTest::aClosePassIsNamed()
@@ -141,11 +142,11 @@ void StatusBarTest::aClosePassIsNamed()
     b->position = Vector(1e-5, 0, 0);
     a->velocity = Vector(0, 1e-3, 0);
     window->s_start();
-    QTRY_VERIFY_WITH_TIMEOUT(window->stallLabel->isVisible(), 5000);
-    const QString text = window->stallLabel->text();
+    QTRY_VERIFY_WITH_TIMEOUT(window->statusClock->stallLabel->isVisible(), 5000);
+    const QString text = window->statusClock->stallLabel->text();
     QVERIFY2(text.startsWith("Time almost stands still: Pebble and Grain are 1e-05 apart"), qPrintable(text));
     window->s_stop();
-    QVERIFY(!window->stallLabel->isVisible());
+    QVERIFY(!window->statusClock->stallLabel->isVisible());
 }
 
 void StatusBarTest::readOnlyFieldsLookReadOnly()

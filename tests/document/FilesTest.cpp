@@ -33,6 +33,8 @@ void listen(WorldDocument& doc, std::vector<std::string>& heard)
     QObject::connect(&doc, &WorldDocument::seriesRestarted, [&heard] { heard.push_back("series restarted"); });
     QObject::connect(&doc, &WorldDocument::snapshotStored, [&heard] { heard.push_back("stored"); });
     QObject::connect(&doc, &WorldDocument::snapshotsCleared, [&heard] { heard.push_back("snapshots cleared"); });
+    QObject::connect(&doc, &WorldDocument::fileOpened, [&heard] { heard.push_back("file opened"); });
+    QObject::connect(&doc, &WorldDocument::fileSaved, [&heard] { heard.push_back("file saved"); });
 }
 
 std::string textOf(const QString& path)
@@ -62,7 +64,7 @@ TEST_F(DocumentTest, OpenReadsTheFileAsTheRunnerDoesAndResetsOnce)
     EXPECT_EQ(world().getBody("Sun")->id, 100);
     EXPECT_EQ(world().getBody("Stone")->id, 103);
     EXPECT_EQ(heard, (std::vector<std::string>{"run stopped", "snapshots cleared", "series restarted", "unmodified",
-                                               "stored", "replaced by Open"}));
+                                               "stored", "replaced by Open", "file opened"}));
     EXPECT_FALSE(doc.isRunning());
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(steps(), 0);
@@ -143,8 +145,11 @@ TEST_F(DocumentTest, SavingWritesTheMomentAndLeavesTheRest)
     doc.startRun();
     for (int i = 0; i < 5; ++i)
         doc.tick();
+    std::vector<std::string> heard;
+    listen(doc, heard);
     QString error;
     ASSERT_TRUE(doc.save(path("saved.orbitelle"), &error)) << error.toStdString();
+    EXPECT_EQ(heard, std::vector<std::string>{"file saved"});
     EXPECT_EQ(textOf(path("saved.orbitelle")), worldText(world()));
     EXPECT_TRUE(doc.isRunning());
     EXPECT_TRUE(doc.isModified());
@@ -159,6 +164,7 @@ TEST_F(DocumentTest, SavingWritesTheMomentAndLeavesTheRest)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(doc.save(path("no such folder/saved.orbitelle"), &error));
     EXPECT_EQ(textOf(path("saved.orbitelle")), old);
+    EXPECT_EQ(heard, (std::vector<std::string>{"file saved", "ticked"}));
 }
 
 TEST_F(DocumentTest, NewGivesAnEmptyStoppedDocument)
