@@ -325,6 +325,23 @@ void BodyBatches::drawLabels(const Batch& b)
     glMatrixMode(GL_MODELVIEW);
 }
 
+void BodyBatches::drawOfItsKind(const Batch& b)
+{
+    if (b.kind == Disc || b.kind == Outline)
+        drawCircles(b);
+    else if (b.kind == Label)
+        drawLabels(b);
+    else
+        drawLines(b);
+}
+
+void BodyBatches::drawBatch(const Batch& b)
+{
+    const ClientArrays arrays;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    drawOfItsKind(b);
+}
+
 void BodyBatches::draw(unsigned kinds)
 {
     if (used == 0)
@@ -336,14 +353,8 @@ void BodyBatches::draw(unsigned kinds)
     glShadeModel(GL_FLAT);
     for (int i = 0; i < used; ++i) {
         const Batch& b = batch(i);
-        if ((kinds & (1u << b.kind)) == 0)
-            continue;
-        if (b.kind == Disc || b.kind == Outline)
-            drawCircles(b);
-        else if (b.kind == Label)
-            drawLabels(b);
-        else
-            drawLines(b);
+        if ((kinds & (1u << b.kind)) != 0)
+            drawOfItsKind(b);
     }
     // Colour arrays leave the current colour undefined; the last body's label was black.
     glColor4f(0, 0, 0, 1);

@@ -75,6 +75,10 @@ public:
     /// The frame's batches in drawing order (for benchmarks that time the same
     /// primitives submitted otherwise).
     const Batch& batchAt(int index) const { return batches[static_cast<size_t>(index)]; }
+    /// Draws `batch` (of the last build's view) as draw() draws a batch of its
+    /// kind, so a benchmark that gathers batches differently draws them with
+    /// the frame's own state.
+    void drawBatch(const Batch& batch);
 
     LabelAtlas atlas;
 
@@ -99,6 +103,8 @@ private:
     void drawCircles(const Batch& b);
     void drawLines(const Batch& b);
     void drawLabels(const Batch& b);
+    /// One batch with the vertex array enabled.
+    void drawOfItsKind(const Batch& b);
 
     const std::vector<float>& unitCircle;
     View view;

@@ -3,8 +3,9 @@
 // in the maximised window, against two yardsticks measured in the same run:
 //   bare frame: clear and finish the same target, nothing drawn;
 //   bare draw:  the same primitives, each kind as one draw call from arrays
-//               made beforehand, with the same widths, stipple and blending
-//               (this ignores the painting order where bodies overlap).
+//               made beforehand, with the same widths, stipple and blending,
+//               the labels through the view's own label pass (this ignores
+//               the painting order where bodies overlap).
 // Then the time of each pass of the frame, and the frame drawn body by body.
 // Last, a click's pick in a world of 500 bodies and 100,000 trace segments,
 // which draws the whole scene again in selection mode: the first pick in a
@@ -33,14 +34,11 @@ struct Primitives {
     std::vector<float> traces; // C3F_V3F
     Batch ofKind[BodyBatches::KindCount];
     const BodyBatches* batches = nullptr;
-    int width = 0, height = 0;
 };
 
-Primitives gather(const World* world, GLWidget& view, int width, int height)
+Primitives gather(const World* world, GLWidget& view)
 {
     Primitives p;
-    p.width = width;
-    p.height = height;
     p.batches = &view.bodyBatches;
     for (float x : gridLinePositions(view.visibleLeft, view.visibleRight, world->gridWidth))
         p.grid.insert(p.grid.end(), {x, view.visibleBottom, 0, x, view.visibleTop, 0});
@@ -127,35 +125,9 @@ void bareDraw(GLWidget& view, const Primitives& p)
     coloured(GL_LINES, p.ofKind[BodyBatches::CrossHair]);
     glEnable(GL_LINE_SMOOTH);
 
-    const Batch& labels = p.ofKind[BodyBatches::Label];
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, p.width, 0, p.height, -1, 1);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(1.0f / view.bodyBatches.atlas.width(), 1.0f / view.bodyBatches.atlas.height(), 1);
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_TEXTURE_2D);
-    view.bodyBatches.atlas.bind();
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
-    glColor4f(0, 0, 0, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), labels.vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), labels.vertices.data() + 2);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(labels.vertices.size() / 4));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    // The labels are one quad each already: all of them in one call of the
+    // view's own label pass.
+    view.bodyBatches.drawBatch(p.ofKind[BodyBatches::Label]);
 }
 
 /// Frame and pick times in a context made for them, so the first pick is
@@ -221,7 +193,7 @@ int main(int argc, char** argv)
         for (int segments : {0, 100000}) {
             bench::fillWorld(world, bodies, segments);
             view.frame();
-            const Primitives p = gather(world, view, size.width(), size.height());
+            const Primitives p = gather(world, view);
             const unsigned noLabels = BodyBatches::kAllKinds & ~BodyBatches::kLabelKinds;
             const int repeats = bodies >= 1000 ? 5 : 9;
             // Each pass runs on the frame's projection, as it does within a frame.
