@@ -29,6 +29,7 @@ class QPushButton;
 class QSlider;
 class QTextStream;
 class QTimer;
+class TimelineControls;
 
 /// The one top-level window: owns the document with its World and the scene
 /// view, builds the menus and the three docks of the control panel; its slots
@@ -106,6 +107,11 @@ public:
     QDialog* mouseAndKeysWindow = nullptr;
     QAction* startAction = nullptr;
     QAction* stopAction = nullptr;
+    /// Simulation > Step Back and Step Forward, and the Controls dock's
+    /// "Timeline" slider: the timeline's controls, which listen to the document.
+    QAction* stepBackAction = nullptr;
+    QAction* stepForwardAction = nullptr;
+    TimelineControls* timelineControls = nullptr;
     QAction* storeAction = nullptr;
     QAction* restoreAction = nullptr;
     QAction* newBodyAction = nullptr;

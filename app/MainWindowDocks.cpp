@@ -3,6 +3,7 @@
 #include "FuturePathsRows.h"
 #include "PanelParts.h"
 #include "PanelRows.h"
+#include "TimelineControls.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -57,6 +58,9 @@ void MainWindow::createDocks()
         }
         if (d.dock == panel::Dock::View)
             futurePaths->addRowsTo(form);
+        // Under the elapsed time, the moment it belongs to.
+        if (d.dock == panel::Dock::Controls)
+            form->insertRow(1, tr("Timeline"), timelineControls->bar());
         QDockWidget* dock = new QDockWidget(d.title, this);
         dock->setAllowedAreas(Qt::RightDockWidgetArea);
         dock->setWidget(content);

@@ -4,6 +4,8 @@
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "RecentFiles.h"
+#include "TimelineControls.h"
+#include "WorldDocument.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -87,6 +89,13 @@ void MainWindow::createMenus()
     simulationMenu = menuBar()->addMenu("&Simulation");
     startAction = addEntry(this, simulationMenu, "&Start", ctrl(Qt::Key_Return), &MainWindow::s_start);
     stopAction = addEntry(this, simulationMenu, "St&op", ctrlShift(Qt::Key_Return), &MainWindow::s_stop);
+    timelineControls = new TimelineControls(*document, this);
+    stepBackAction = timelineControls->stepBackAction();
+    stepForwardAction = timelineControls->stepForwardAction();
+    simulationMenu->addAction(stepBackAction);
+    simulationMenu->addAction(stepForwardAction);
+    // A move along the timeline changes the world the panel shows.
+    connect(document, &WorldDocument::timelineMoved, this, &MainWindow::s_updatecontrols);
     simulationMenu->addSeparator();
     storeAction = addEntry(this, simulationMenu, "S&tore", ctrl(Qt::Key_T), &MainWindow::s_store);
     restoreAction = addEntry(this, simulationMenu, "&Restore", ctrl(Qt::Key_R), &MainWindow::s_restore);

@@ -7,6 +7,7 @@
 #include "GraphsDock.h"
 #include "MainWindow.h"
 #include "PanelNumber.h"
+#include "TimelineControls.h"
 #include "WindowTest.h"
 #include "World.h"
 
@@ -168,7 +169,8 @@ private slots:
                               "---", "Find &center of mass", "Find &selected object", "---",
                               "Toggle fullscreen mode", "---", "Show &future paths"}));
         QCOMPARE(entryTexts(window->simulationMenu),
-                 QStringList({"&Start", "St&op", "---", "S&tore", "&Restore", "---", "New &Body", "&Delete Body"}));
+                 QStringList({"&Start", "St&op", "Step &Back", "Step &Forward", "---", "S&tore", "&Restore", "---",
+                              "New &Body", "&Delete Body"}));
         QCOMPARE(entryTexts(window->docksMenu), QStringList({"Simulation", "View", "Controls", "Graphs"}));
         QCOMPARE(entryTexts(window->helpMenu), QStringList({"Mouse and keys", "&About Orbitelle"}));
     }
@@ -208,6 +210,10 @@ private slots:
                                      << QKeySequence(Qt::Key_F11);
         QTest::newRow("start") << &MainWindow::startAction << "&Simulation" << "&Start" << ctrl(Qt::Key_Return);
         QTest::newRow("stop") << &MainWindow::stopAction << "&Simulation" << "St&op" << ctrlShift(Qt::Key_Return);
+        QTest::newRow("step back") << &MainWindow::stepBackAction << "&Simulation" << "Step &Back"
+                                   << QKeySequence(Qt::AltModifier | Qt::Key_Left);
+        QTest::newRow("step forward") << &MainWindow::stepForwardAction << "&Simulation" << "Step &Forward"
+                                      << QKeySequence(Qt::AltModifier | Qt::Key_Right);
         QTest::newRow("store") << &MainWindow::storeAction << "&Simulation" << "S&tore" << ctrl(Qt::Key_T);
         QTest::newRow("restore") << &MainWindow::restoreAction << "&Simulation" << "&Restore" << ctrl(Qt::Key_R);
         QTest::newRow("new body") << &MainWindow::newBodyAction << "&Simulation" << "New &Body"
@@ -359,6 +365,7 @@ private slots:
     {
         MainWindow* w = window.get();
         compareRows(2, {{"Elapsed time", w->elapsedTimeEdit},
+                        {"Timeline", w->timelineControls->bar()},
                         {"Speed factor", w->speedSlider},
                         {"", w->startStopButton},
                         {"", nullptr}});
