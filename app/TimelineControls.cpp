@@ -28,6 +28,9 @@ TimelineControls::TimelineControls(WorldDocument& document, QWidget* window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(timelineSlider, 1);
     layout->addWidget(label);
+    // Wide enough for any time of six digits, so the slider keeps its length
+    // under the mouse as the time beside it changes.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-8.88888e+88")));
 
     // Alt with the arrows: a focused field keeps Ctrl and Shift with them for
     // its own cursor, and the Camera menu pans with Ctrl.

@@ -104,6 +104,7 @@ private slots:
     {
         std::vector<Moment> seen{Moment(*world())};
         std::vector<QImage> frames{view()->grabFramebuffer()};
+        const QRect sliderPlace = slider->geometry();
         window->startAction->trigger();
         for (int i = 0; i < 40; ++i) {
             window->s_updateworld();
@@ -132,6 +133,9 @@ private slots:
         const QString time = QString::number(world()->elapsedTime, 'g', 6);
         QCOMPARE(window->timelineControls->timeLabel()->text(), time);
         QCOMPARE(window->elapsedTimeEdit->text(), time);
+        // A longer time beside it would move the slider's groove under the mouse.
+        QCoreApplication::processEvents();
+        QCOMPARE(slider->geometry(), sliderPlace);
 
         QCOMPARE(window->document->history()->count(), steps + 1);
         QCOMPARE(window->undoAction->text(), "&Undo Go to time " + time);
