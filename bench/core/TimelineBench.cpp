@@ -16,9 +16,13 @@
 // ticks:        only one of the two, for counting instructions, which a busy
 //               machine does not disturb:
 //   valgrind --tool=callgrind --callgrind-out-file=/dev/null bench_timeline ticks 10 5000 plain
+//
+// Every update stays on the calling thread, so its processor time is the whole
+// of the work whatever the other programs on the machine are doing.
 #include "Camera.h"
 #include "Clock.h"
 #include "OrbitingWorld.h"
+#include "PairThreads.h"
 #include "Timeline.h"
 #include "World.h"
 #include "WorldState.h"
@@ -178,6 +182,7 @@ void ticksOnly(int bodies, int ticks, bool recorded)
 
 int main(int argc, char** argv)
 {
+    setPairThreads(1);
     const char* only = argc > 1 ? argv[1] : "";
     if (std::strcmp(only, "ticks") == 0 && argc == 5) {
         // Without begin() the timeline's tick is only clockTick.
