@@ -1,5 +1,6 @@
 #include "TimelineControls.h"
 
+#include "PanelNumber.h"
 #include "Timeline.h"
 #include "TimelineSettings.h"
 #include "World.h"
@@ -73,7 +74,7 @@ void TimelineControls::refresh()
         timelineSlider->setValue(position(timeline.moment()));
     }
     timelineSlider->setEnabled(!running && timeline.last() > timeline.first());
-    label->setText(QString::number(document.world().elapsedTime, 'g', 6));
+    label->setText(panelNumberText(document.world().elapsedTime));
     stepBack->setEnabled(!running && timeline.moment() > timeline.first());
     stepForward->setEnabled(!running);
 }
