@@ -17,7 +17,7 @@ constexpr float kOldPathAlpha = 0.2f;
 // Dashes of 6 pixels with gaps of 6, unlike the grid's dots.
 constexpr GLint kDashFactor = 2;
 constexpr GLushort kDashPattern = 0x0707;
-// The grid's dots, which the frame's other stippled lines expect.
+// The frame's dotted pattern, which its other stippled lines expect.
 constexpr GLushort kDotPattern = 0xAAAA;
 constexpr double kRingPixels = 4.0;
 

@@ -5,7 +5,6 @@
 #include "BitmapFont.h"
 #include "BodyStyle.h"
 #include "Camera.h"
-#include "ClientArrays.h"
 #include "SceneSurface.h"
 #include "SceneFingerprint.h"
 #include "SceneMath.h"
@@ -23,21 +22,6 @@
 #include <GL/glext.h>
 
 #include <cmath>
-
-namespace {
-
-/// Draws `xyz` (x, y, z per vertex) as `mode` in the current colour.
-void drawVertices(GLenum mode, const std::vector<float>& xyz)
-{
-    if (xyz.empty())
-        return;
-    const ClientArrays arrays;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(xyz.size() / 3));
-}
-
-} // namespace
 
 GLWidget::GLWidget(QWidget* parent)
     : QWidget(parent), bodyBatches(labelFont(), unitCircle),
@@ -263,6 +247,8 @@ void GLWidget::renderScene(unsigned long mode)
 {
     World* world = shownWorld();
     world->gridWidth = flooredGridWidth(world->gridWidth, world->viewSize);
+    // The frame's usual state, which BodyStyle::end puts back after a part.
+    glEnable(GL_LINE_SMOOTH);
     drawGrid();
     drawTraces();
     // Under the bodies; a click on a path alone picks nothing, so picking skips them.
@@ -289,29 +275,15 @@ void GLWidget::drawGrid()
     glGetIntegerv(GL_VIEWPORT, viewport);
     key.pixelWidth = viewport[2];
     key.pixelHeight = viewport[3];
-    gridXs = gridLinePositions(key.left, key.right, key.spacing);
-    gridYs = gridLinePositions(key.bottom, key.top, key.spacing);
-    gridPicture.draw(key, gridXs, gridYs, [this] { drawGridLines(); });
-}
-
-void GLWidget::drawGridLines()
-{
-    const float left = visibleLeft, right = visibleRight;
-    const float bottom = visibleBottom, top = visibleTop;
-    gridVertices.clear();
-    for (float x : gridXs)
-        gridVertices.insert(gridVertices.end(), {x, bottom, 0, x, top, 0});
-    for (float y : gridYs)
-        gridVertices.insert(gridVertices.end(), {left, y, 0, right, y, 0});
-
-    // Dotted, 1 pixel, not antialiased. The stipple pattern starts afresh at
-    // every segment of GL_LINES, so one batch dots the lines as separate ones would.
-    glDisable(GL_LINE_SMOOTH);
-    glEnable(GL_LINE_STIPPLE);
-    glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-    drawVertices(GL_LINES, gridVertices);
-    glDisable(GL_LINE_STIPPLE);
-    glEnable(GL_LINE_SMOOTH);
+    gridColumns.clear();
+    gridRows.clear();
+    for (float x : gridLinePositions(key.left, key.right, key.spacing))
+        if (const int column = gridLinePixel(x, key.left, key.right, key.pixelWidth); column >= 0)
+            gridColumns.push_back(column);
+    for (float y : gridLinePositions(key.bottom, key.top, key.spacing))
+        if (const int row = gridLinePixel(y, key.bottom, key.top, key.pixelHeight); row >= 0)
+            gridRows.push_back(row);
+    gridPicture.draw(key, gridColumns, gridRows);
 }
 
 void GLWidget::drawTraces()

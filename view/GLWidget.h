@@ -158,10 +158,8 @@ private:
     /// What the frame on screen shows, for animate() to tell whether to draw.
     std::uint64_t currentFingerprint() const;
 
-    /// The grid's stippled lines, as drawGrid draws them when it has no picture.
-    void drawGridLines();
-    std::vector<float> gridVertices;
-    std::vector<float> gridXs, gridYs;
+    /// The pixel columns and rows of the grid's lines in the last frame.
+    std::vector<int> gridColumns, gridRows;
     /// Where picks draw; made at the first pick in a context, of the frame's size.
     std::unique_ptr<QOpenGLFramebufferObject> pickTarget;
     std::uint64_t shownFingerprint = 0;

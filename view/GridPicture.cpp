@@ -4,42 +4,88 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
-
 namespace {
 
-/// A line at window x (or y) lights the pixel column floor(x), or the one
-/// before it when x falls on a pixel edge; a strip two pixels wide from
-/// floor(x - 0.5) holds both, even with the position a few ulps off GL's.
-constexpr double kStripPixels = 2;
+/// The grid's grey, opaque.
+constexpr float kGridGrey = 0.75f;
+
+/// One unit is one device pixel of the viewport, from its lower left, while
+/// it lives; the matrices are put back after.
+class PixelSpace {
+public:
+    PixelSpace(int width, int height)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, width, 0, height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    ~PixelSpace()
+    {
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+};
 
 } // namespace
 
-void GridPicture::draw(const Key& key, const std::vector<float>& xs, const std::vector<float>& ys,
-                       const std::function<void()>& drawLines)
+void GridPicture::draw(const Key& key, const std::vector<int>& columns, const std::vector<int>& rows)
 {
     fromPicture = false;
     if (!(hasPicture && shown == key)) {
         const bool steady = hasPrevious && previous == key;
         previous = key;
         hasPrevious = true;
+        shown = key;
         if (!steady || key.pixelWidth <= 0 || key.pixelHeight <= 0) {
-            drawLines();
+            hasPicture = false;
+            drawDots(columns, rows);
             return;
         }
-        shown = key;
-        hasPicture = makePicture(drawLines);
+        hasPicture = makePicture(columns, rows);
         return;
     }
-    copyPicture(xs, ys);
+    copyPicture(columns, rows);
     fromPicture = true;
 }
 
-bool GridPicture::makePicture(const std::function<void()>& drawLines)
+void GridPicture::drawDots(const std::vector<int>& columns, const std::vector<int>& rows)
 {
-    // The frame holds only what was cleared and the grid: copied as it is,
-    // whichever way the framebuffer runs and however stippling rounded.
-    drawLines();
+    const int w = shown.pixelWidth, h = shown.pixelHeight;
+    // Every other pixel from the lower left, as a stipple of 0xAAAA dotted
+    // lines drawn from the left and from the bottom.
+    dots.clear();
+    for (int column : columns)
+        for (int y = 1; y < h; y += 2)
+            dots.insert(dots.end(), {column + 0.5f, y + 0.5f});
+    for (int row : rows)
+        for (int x = 1; x < w; x += 2)
+            dots.insert(dots.end(), {x + 0.5f, row + 0.5f});
+    if (dots.empty())
+        return;
+
+    const PixelSpace pixels(w, h);
+    // A point of size 1 without smoothing lights the one pixel it falls in.
+    glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(1);
+    glColor4f(kGridGrey, kGridGrey, kGridGrey, 1.0f);
+    const ClientArrays arrays;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, dots.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(dots.size() / 2));
+    glPopAttrib();
+}
+
+bool GridPicture::makePicture(const std::vector<int>& columns, const std::vector<int>& rows)
+{
+    // The frame holds only what was cleared and the grid: copied as it is.
+    drawDots(columns, rows);
     // A multisampled framebuffer (a driver's forced antialiasing) cannot be
     // copied from; its grid is drawn every frame.
     GLint sampleBuffers = 0;
@@ -63,42 +109,29 @@ bool GridPicture::makePicture(const std::function<void()>& drawLines)
     return true;
 }
 
-void GridPicture::copyPicture(const std::vector<float>& xs, const std::vector<float>& ys)
+void GridPicture::copyPicture(const std::vector<int>& columns, const std::vector<int>& rows)
 {
     const float w = static_cast<float>(shown.pixelWidth), h = static_cast<float>(shown.pixelHeight);
-    // Strips two pixels wide along each line, in window pixels; texels
-    // counted in pixels too (the texture matrix scales them), so each pixel
-    // centre samples its own texel.
+    // A strip one pixel wide along each line, in window pixels; texels counted
+    // in pixels too (the texture matrix scales them), so each pixel centre
+    // samples its own texel.
     strips.clear();
     auto strip = [this](float x0, float y0, float x1, float y1) {
         strips.insert(strips.end(), {x0, y0, x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1});
     };
-    const double toPixelsX = w / (static_cast<double>(shown.right) - shown.left);
-    const double toPixelsY = h / (static_cast<double>(shown.top) - shown.bottom);
-    for (float x : xs) {
-        const double at = std::floor((x - shown.left) * toPixelsX - 0.5);
-        if (at > -kStripPixels && at < w)
-            strip(static_cast<float>(std::max(0.0, at)), 0, static_cast<float>(std::min<double>(w, at + kStripPixels)), h);
-    }
-    for (float y : ys) {
-        const double at = std::floor((y - shown.bottom) * toPixelsY - 0.5);
-        if (at > -kStripPixels && at < h)
-            strip(0, static_cast<float>(std::max(0.0, at)), w, static_cast<float>(std::min<double>(h, at + kStripPixels)));
-    }
+    for (int column : columns)
+        strip(static_cast<float>(column), 0, static_cast<float>(column + 1), h);
+    for (int row : rows)
+        strip(0, static_cast<float>(row), w, static_cast<float>(row + 1));
     if (strips.empty())
         return;
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
+    const PixelSpace pixels(shown.pixelWidth, shown.pixelHeight);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
     glScalef(1 / w, 1 / h, 1);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
 
     // The strips go over what the frame had before its grid, the cleared
     // background, and put back what it had after: texels as they are.
@@ -119,10 +152,7 @@ void GridPicture::copyPicture(const std::vector<float>& xs, const std::vector<fl
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopAttrib();
 
-    glPopMatrix();
     glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
 }

@@ -38,6 +38,14 @@ std::vector<float> gridLinePositions(float lo, float hi, double g)
     return lines;
 }
 
+int gridLinePixel(float position, float lo, float hi, int pixels)
+{
+    const double at = (static_cast<double>(position) - lo) / (static_cast<double>(hi) - lo) * pixels;
+    if (!(at > 0 && at <= pixels))
+        return -1;
+    return static_cast<int>(std::ceil(at)) - 1;
+}
+
 ViewCentre pannedCentre(double viewX, double viewY, double viewSize, float dx, float dy, int width, int height)
 {
     ViewCentre centre{viewX, viewY};

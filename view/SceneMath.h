@@ -25,6 +25,12 @@ constexpr int kMaxGridLines = 4096;
 /// finite or the count would exceed kMaxGridLines.
 std::vector<float> gridLinePositions(float lo, float hi, double g);
 
+/// The device pixel column (or row, from the bottom) that a grid line at
+/// `position` lights, in a view showing `lo`..`hi` over `pixels` pixels: the
+/// one its exact place falls in, reckoned in double from the projection's
+/// float edges (on a pixel edge, the pixel below it). -1 when that is outside.
+int gridLinePixel(float position, float lo, float hi, int pixels);
+
 /// The view centre after a left drag of (dx, dy) widget pixels in a widget of
 /// width x height: a drag across the whole width or height moves the centre
 /// by one viewSize (the fractions in float, the rest in double, as the view

@@ -13,6 +13,8 @@
 #include "World.h"
 
 #include <QImage>
+#include <QSize>
+#include <QStringList>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -81,6 +83,65 @@ QImage pixelsNamed(World* world, GLWidget* v, Body* body, const QByteArray& text
     return image.copy(QRect(0, image.height() / 4 - 40, image.width(), 80));
 }
 
+/// What is wrong with the grid of `frame` (top-down, only the grid drawn),
+/// line by line: a line missing within a pixel of its place, a hole (two
+/// pixels or more without a dot) or a solid stretch (more than three dotted
+/// pixels in a row: a crossing line adds one) along it. Empty when every line
+/// is dotted every other pixel from end to end.
+QString gridFlaws(const QImage& frame, const VisibleRect& visible, double spacing)
+{
+    auto dotted = [&](int x, int y) { return frame.pixelColor(x, y) != Qt::white; };
+    QStringList flaws;
+    // One line across the frame, along x (horizontal) or y; `at` its place in pixels from the lower left.
+    auto check = [&](bool horizontal, double at, float position) {
+        const int length = horizontal ? frame.width() : frame.height();
+        const int across = horizontal ? frame.height() : frame.width();
+        auto lit = [&](int along, int line) {
+            return horizontal ? dotted(along, frame.height() - 1 - line) : dotted(line, along);
+        };
+        int best = -1, bestCount = 0;
+        for (int line = static_cast<int>(std::floor(at)) - 1; line <= static_cast<int>(std::floor(at)) + 1; ++line) {
+            if (line < 0 || line >= across)
+                continue;
+            int count = 0;
+            for (int along = 0; along < length; ++along)
+                count += lit(along, line);
+            if (count > bestCount) {
+                best = line;
+                bestCount = count;
+            }
+        }
+        const QString name = QString("%1 line at %2").arg(horizontal ? "horizontal" : "vertical").arg(position);
+        if (best < 0) {
+            flaws << name + " missing";
+            return;
+        }
+        int run = 0;
+        bool on = false;
+        for (int along = 1; along < length - 1; ++along) {
+            const bool now = lit(along, best);
+            run = now == on ? run + 1 : 1;
+            on = now;
+            if ((!on && run > 1) || (on && run > 3)) {
+                flaws << QString("%1: %2 at pixel %3").arg(name, on ? "solid" : "a hole").arg(along);
+                return;
+            }
+        }
+    };
+    // A line on the frame's edge is outside it.
+    for (float x : gridLinePositions(visible.left, visible.right, spacing)) {
+        const double at = (x - static_cast<double>(visible.left)) / (static_cast<double>(visible.right) - visible.left) * frame.width();
+        if (at > 0 && at < frame.width())
+            check(false, at, x);
+    }
+    for (float y : gridLinePositions(visible.bottom, visible.top, spacing)) {
+        const double at = (y - static_cast<double>(visible.bottom)) / (static_cast<double>(visible.top) - visible.bottom) * frame.height();
+        if (at > 0 && at < frame.height())
+            check(true, at, y);
+    }
+    return flaws.join("; ");
+}
+
 } // namespace
 
 class DrawingPathsTest : public ViewTest {
@@ -109,12 +170,19 @@ private:
     /// framebuffer object `into`, when given): through renderScene, or
     /// through the call-by-call reference drawing.
     QImage drawFrame(bool reference, QOpenGLFramebufferObject* into = nullptr);
-    /// The grid and the traces as they were drawn before batching: a
-    /// glBegin/glEnd per grid line, all segments between one pair.
+    /// The grid dot by dot and the traces as they were drawn before
+    /// batching: a glBegin/glEnd per grid line, all segments between one pair.
     void drawGridAndTracesCallByCall();
     /// The id of the body a click at widget pixel (x, y) selects, 0 for
     /// none: by the view's pick, or by a reference pick (device pixel ratio 1).
     int pick(int x, int y, bool reference);
+    /// Gives the view `size` and waits until its scene window has it too.
+    void resizeHost(QSize size)
+    {
+        window->resize(size);
+        QTRY_COMPARE(view()->size(), size);
+        QTRY_COMPARE(QSize(view()->viewportWidth, view()->viewportHeight), size);
+    }
     /// Device pixels per world unit of the view.
     double pixelsPerUnit() { return view()->height() * view()->devicePixelRatioF() / (view()->visibleTop - view()->visibleBottom); }
 };
@@ -154,27 +222,38 @@ QImage DrawingPathsTest::drawFrame(bool reference, QOpenGLFramebufferObject* int
 void DrawingPathsTest::drawGridAndTracesCallByCall()
 {
     GLWidget* v = view();
-    // The grid and the traces as they were drawn before batching: a
-    // glBegin/glEnd per grid line, all segments between one pair.
+    // The grid dot by dot, a glBegin/glEnd per line, and the traces as they
+    // were drawn before batching: all segments between one pair.
     World* w = world();
     w->gridWidth = flooredGridWidth(w->gridWidth, w->viewSize);
-    glDisable(GL_LINE_SMOOTH);
-    glEnable(GL_LINE_STIPPLE);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2], height = viewport[3];
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(1);
+    glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
     for (float x : gridLinePositions(v->visibleLeft, v->visibleRight, w->gridWidth)) {
-        glBegin(GL_LINES);
-        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-        glVertex3f(x, v->visibleBottom, 0);
-        glVertex3f(x, v->visibleTop, 0);
+        const int column = gridLinePixel(x, v->visibleLeft, v->visibleRight, width);
+        glBegin(GL_POINTS);
+        for (int y = 1; column >= 0 && y < height; y += 2)
+            glVertex2f(column + 0.5f, y + 0.5f);
         glEnd();
     }
     for (float y : gridLinePositions(v->visibleBottom, v->visibleTop, w->gridWidth)) {
-        glBegin(GL_LINES);
-        glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
-        glVertex3f(v->visibleLeft, y, 0);
-        glVertex3f(v->visibleRight, y, 0);
+        const int row = gridLinePixel(y, v->visibleBottom, v->visibleTop, height);
+        glBegin(GL_POINTS);
+        for (int x = 1; row >= 0 && x < width; x += 2)
+            glVertex2f(x + 0.5f, row + 0.5f);
         glEnd();
     }
-    glDisable(GL_LINE_STIPPLE);
+    glPopAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     glEnable(GL_LINE_SMOOTH);
     glBegin(GL_LINES);
     for (const ListNode* node = w->traces->getHead(); node; node = node->next) {
@@ -361,15 +440,24 @@ void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn_data()
     QTest::addColumn<double>("viewSize");
     QTest::addColumn<double>("gridWidth");
     QTest::addColumn<bool>("intoFramebufferObject");
+    QTest::addColumn<QSize>("host"); // the view's size; invalid for the fixture's
+    const QSize maximised(1600, 1037); // a 1920 x 1080 screen beside the docks
     for (const bool into : {false, true}) {
-        // The window system's framebuffer runs top-down, a framebuffer object
-        // bottom-up: stippling rounds differently in each.
+        // The window system's framebuffer runs top-down, a framebuffer object bottom-up.
         const char* target = into ? ", into a framebuffer object" : "";
-        QTest::addRow("the default view%s", target) << 0.0 << 0.0 << 20.0 << 1.0 << into;
-        // Off-centre lines are where stippling drops or doubles a dot now and then.
-        QTest::addRow("off-centre, half-unit grid%s", target) << 0.3 << -0.2 << 20.0 << 0.5 << into;
-        QTest::addRow("the finest grid the view allows%s", target) << -1.7 << 2.9 << 33.3 << 1e-9 << into;
-        QTest::addRow("far from the origin%s", target) << 1e5 + 0.123 << -2e4 << 7.0 << 0.25 << into;
+        QTest::addRow("the default view%s", target) << 0.0 << 0.0 << 20.0 << 1.0 << into << QSize();
+        QTest::addRow("off-centre, half-unit grid%s", target) << 0.3 << -0.2 << 20.0 << 0.5 << into << QSize();
+        QTest::addRow("the finest grid the view allows%s", target) << -1.7 << 2.9 << 33.3 << 1e-9 << into << QSize();
+        QTest::addRow("far from the origin%s", target) << 1e5 + 0.123 << -2e4 << 7.0 << 0.25 << into << QSize();
+        // Lines through a row of pixel centres, where stippled lines lost and
+        // doubled dots; and the float edges far out, which put the kept
+        // picture's strips beside the lines.
+        QTest::addRow("maximised, size 16%s", target) << 0.0 << 0.0 << 16.0 << 1.0 << into << maximised;
+        QTest::addRow("maximised, size 16 at 3%s", target) << 3.0 << 3.0 << 16.0 << 1.0 << into << maximised;
+        QTest::addRow("maximised, size 10%s", target) << 0.0 << 0.0 << 10.0 << 1.0 << into << maximised;
+        QTest::addRow("a height of 1020, size 16%s", target) << 0.0 << 0.0 << 16.0 << 1.0 << into << QSize(1600, 1020);
+        QTest::addRow("maximised, far from the origin%s", target)
+            << 1e5 + 0.123 << -2e4 << 7.0 << 0.25 << into << maximised;
     }
 }
 
@@ -380,6 +468,9 @@ void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn()
     QFETCH(double, viewSize);
     QFETCH(double, gridWidth);
     QFETCH(bool, intoFramebufferObject);
+    QFETCH(QSize, host);
+    if (host.isValid())
+        resizeHost(host);
     std::unique_ptr<QOpenGLFramebufferObject> target;
     if (intoFramebufferObject) {
         view()->makeCurrent();
@@ -394,8 +485,12 @@ void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn()
     // The second frame in a row of one view keeps its grid as a picture,
     // which later frames copy.
     const QImage reference = drawFrame(true, target.get());
-    for (int frame = 0; frame < 4; ++frame)
-        QVERIFY2(drawFrame(false, target.get()) == reference, qPrintable(QString::number(frame)));
+    const VisibleRect visible{view()->visibleLeft, view()->visibleRight, view()->visibleBottom, view()->visibleTop};
+    for (int frame = 0; frame < 4; ++frame) {
+        const QImage drawn = drawFrame(false, target.get());
+        QCOMPARE(gridFlaws(drawn, visible, w->gridWidth), QString());
+        QVERIFY2(drawn == reference, qPrintable(QString::number(frame)));
+    }
     QVERIFY(grid.lastDrawnFromPicture());
     // A view that moves draws its lines again, never the picture of another.
     w->viewX += 5 * std::abs(viewSize) / (view()->height() * view()->devicePixelRatioF());
@@ -406,6 +501,8 @@ void DrawingPathsTest::gridFromItsPictureIsTheGridDrawn()
     view()->makeCurrent();
     target.reset();
     view()->doneCurrent();
+    if (host.isValid())
+        resizeHost(hostSize);
 }
 
 void DrawingPathsTest::gridInAMultisampledFramebuffer()

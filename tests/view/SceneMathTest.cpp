@@ -111,6 +111,29 @@ TEST(GridLines, CountIsBoundedAtTheLimit)
     EXPECT_TRUE(gridLinePositions(0, kMaxGridLines, 1).empty());
 }
 
+TEST(GridLines, PixelOfALine)
+{
+    struct Case {
+        const char* name;
+        float position, lo, hi;
+        int pixels, expected;
+    } cases[] = {
+        {"inside a pixel", 0.3f, 0, 10, 10, 0},
+        {"on a pixel edge: the pixel below", 3, 0, 10, 10, 2},
+        {"on the far edge: the last pixel", 10, 0, 10, 10, 9},
+        {"on the near edge: outside", 0, 0, 10, 10, -1},
+        {"beyond either edge", 11, 0, 10, 10, -1},
+        {"through pixel centres of an odd count", 0, -8, 8, 1037, 518},
+        {"no pixels", 5, 0, 10, 0, -1},
+        {"NaN position", kNaN, 0, 10, 10, -1},
+        {"empty view", 0, 0, 0, 10, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gridLinePixel(c.position, c.lo, c.hi, c.pixels), c.expected);
+    }
+}
+
 TEST(MouseZoom, KeepsTheSizePositiveAndFinite)
 {
     // The fractions are floats: 40 / 400 is 0.1f, 1.5e-9 above a tenth.
