@@ -135,7 +135,7 @@ bool WorldDocument::stepForward()
     return true;
 }
 
-bool WorldDocument::returnTo(const TimelineMark& at, const WorldEdit::Side& side, bool undoingRun, Change change)
+bool WorldDocument::returnTo(const TimelineMark& at, const WorldEdit::Side& side, Change change)
 {
     if (running || at.revision != timeline_->revision() || at.moment < timeline_->first()
         || at.moment > timeline_->last())
@@ -151,11 +151,9 @@ bool WorldDocument::returnTo(const TimelineMark& at, const WorldEdit::Side& side
     world_->selectedId = world_->getBody(side.selection) ? side.selection : 0;
     worldRecorder->capture();
     setModified(true);
-    // The graph measures from the world as it is after the undone run.
-    if (undoingRun)
-        restartSeries();
-    else
-        followSeries();
+    // An undone run is a move back along the timeline like any other: the
+    // graph shows the series up to where the run began, which it keeps.
+    followSeries();
     emit timelineMoved();
     emit worldEdited(change);
     return true;

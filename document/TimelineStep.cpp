@@ -11,7 +11,7 @@ TimelineStep::TimelineStep(WorldDocument& document, const QString& text, Side be
 
 void TimelineStep::undo()
 {
-    if (!document.returnTo(from, beforeSide(), isRun(), WorldDocument::Change::Undo))
+    if (!document.returnTo(from, beforeSide(), WorldDocument::Change::Undo))
         WorldEdit::undo();
 }
 
@@ -23,6 +23,6 @@ void TimelineStep::redo()
         WorldEdit::redo();
         return;
     }
-    if (!document.returnTo(to, afterSide(), false, WorldDocument::Change::Redo))
+    if (!document.returnTo(to, afterSide(), WorldDocument::Change::Redo))
         WorldEdit::redo();
 }

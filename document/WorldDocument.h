@@ -190,7 +190,7 @@ public:
     /// Brings back the moment `mark` noted, with the selection of `side`,
     /// while the timeline still holds it as it was: what undoing or redoing a
     /// move or a run does. No step. False when the timeline no longer has it.
-    bool returnTo(const TimelineMark& mark, const WorldEdit::Side& side, bool undoingRun, Change change);
+    bool returnTo(const TimelineMark& mark, const WorldEdit::Side& side, Change change);
 
 signals:
     /// New, Open or Restore replaced the world whole (after its step, for Restore).

@@ -40,7 +40,7 @@ TEST_F(DocumentTest, ATickUpdatesSamplesAndMarks)
     EXPECT_EQ(doc.updatesMade(), 12);
 }
 
-TEST_F(DocumentTest, TheSeriesStartsAfreshAfterNewOpenRestoreAndAnUndoneRun)
+TEST_F(DocumentTest, TheSeriesStartsAfreshAfterNewOpenAndRestore)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"New", [&] {
@@ -49,10 +49,6 @@ TEST_F(DocumentTest, TheSeriesStartsAfreshAfterNewOpenRestoreAndAnUndoneRun)
          }},
         {"Open", [&] { openFixture(); }},
         {"Restore", [&] { doc.restore(doc.snapshots().firstKey()); }},
-        {"an undone run", [&] {
-             run(4);
-             doc.undo();
-         }},
     };
     for (const auto& [what, command] : commands) {
         SCOPED_TRACE(what);

@@ -169,6 +169,7 @@ TEST_F(DocumentTest, TheSeriesFollowsTheWorldToTheMomentBroughtBack)
         rows.push_back(doc.series().buckets().back().last);
     }
     doc.stopRun();
+    const Measurements start = doc.series().startRow();
 
     ASSERT_TRUE(doc.goTo(12));
     const Measurements& at12 = doc.series().buckets().back().last;
@@ -189,4 +190,14 @@ TEST_F(DocumentTest, TheSeriesFollowsTheWorldToTheMomentBroughtBack)
     EXPECT_EQ(doc.series().buckets().back().last.update, 15);
     EXPECT_EQ(doc.series().buckets().size(), std::size_t(15));
     EXPECT_EQ(doc.series().buckets().back().last.energy, rows[14].energy);
+
+    // Undoing that run goes back to moment 12, and the series with it.
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.timeline().moment(), 12);
+    EXPECT_EQ(doc.series().buckets().back().last.update, 12);
+    EXPECT_EQ(doc.series().buckets().size(), std::size_t(12));
+    EXPECT_EQ(doc.series().buckets().back().last.energy, rows[11].energy);
+    EXPECT_EQ(doc.series().startRow().energy, start.energy);
+    ASSERT_TRUE(doc.redo());
+    EXPECT_EQ(doc.series().buckets().size(), std::size_t(15));
 }
