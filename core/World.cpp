@@ -27,6 +27,9 @@ void World::setDefaults()
     viewSize = 20.0;
     gridWidth = 1.0;
     trackMode = kTrackFixedPoint;
+    units = Units::None;
+    notes.clear();
+    opening = Opening();
 }
 
 void World::cleanup()

@@ -33,7 +33,7 @@ bool sameVector(const Vector& a, const Vector& b)
 bool sameSettings(const WorldState& a, const WorldState& b)
 {
     return a.maxTraceSegments == b.maxTraceSegments && sameBits(a.timeStep, b.timeStep)
-        && sameBits(a.gravityConstant, b.gravityConstant) && sameBits(a.simSpeed, b.simSpeed)
+        && sameBits(a.gravityConstant, b.gravityConstant) && a.units == b.units && sameBits(a.simSpeed, b.simSpeed)
         && sameBits(a.elapsedTime, b.elapsedTime) && a.nextId == b.nextId
         && sameBits(a.advancedTime, b.advancedTime) && sameBits(a.energyAfterUpdate, b.energyAfterUpdate);
 }
@@ -215,6 +215,7 @@ std::shared_ptr<const WorldState> WorldRecorder::capture()
     state->maxTraceSegments = world.maxTraceSegments;
     state->timeStep = world.timeStep;
     state->gravityConstant = world.gravityConstant;
+    state->units = world.units;
     state->simSpeed = world.simSpeed;
     state->elapsedTime = world.elapsedTime;
     state->nextId = world.nextId;
@@ -325,6 +326,7 @@ void WorldRecorder::putBack(const std::shared_ptr<const WorldState>& state)
     world.maxTraceSegments = state->maxTraceSegments;
     world.timeStep = state->timeStep;
     world.gravityConstant = state->gravityConstant;
+    world.units = state->units;
     world.simSpeed = state->simSpeed;
     world.elapsedTime = state->elapsedTime;
     world.nextId = state->nextId;

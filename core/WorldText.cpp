@@ -236,6 +236,7 @@ const BodyField kBodyFields[] = {
 struct LineOutcome {
     bool applied = false;
     bool noBody = false; // a body line whose name no body holds yet
+    bool unknownUnits = false;
     double value = 0;
     ValueRange range = ValueRange::Any;
     /// Applied, but not as it reads: what the report says of it.
@@ -321,6 +322,51 @@ LineOutcome applyLine(World* world, std::string_view line)
             return outcome;
         }
     }
+    if (startsWith(line, "UNITS")) {
+        std::string_view rest = line.substr(5);
+        std::string_view length, time, mass;
+        if (takeToken(rest, length) && takeToken(rest, time) && takeToken(rest, mass)) {
+            if (const UnitSystem* system = unitSystemNamed(length, time, mass)) {
+                if (world != nullptr)
+                    world->units = system->units;
+                outcome.applied = true;
+                return outcome;
+            }
+            outcome.unknownUnits = true;
+        }
+        return outcome;
+    }
+    if (startsWith(line, "SELECT")) {
+        std::string_view rest = line.substr(6);
+        std::string_view token;
+        if (takeToken(rest, token)) {
+            if (world != nullptr)
+                world->opening.select = nameOf(token);
+            outcome.applied = true;
+        }
+        return outcome;
+    }
+    if (startsWith(line, "SHOW")) {
+        std::string_view rest = line.substr(4);
+        std::string_view word;
+        World::Opening shows;
+        while (takeToken(rest, word)) {
+            if (word == "ORBIT")
+                shows.orbit = true;
+            else if (word == "AREAS")
+                shows.sweptAreas = true;
+            else
+                return outcome;
+        }
+        if (!shows.orbit && !shows.sweptAreas)
+            return outcome;
+        if (world != nullptr) {
+            world->opening.orbit = shows.orbit;
+            world->opening.sweptAreas = shows.sweptAreas;
+        }
+        outcome.applied = true;
+        return outcome;
+    }
     if (startsWith(line, "NAME")) {
         std::string_view rest = line.substr(4);
         std::string_view token;
@@ -385,6 +431,15 @@ void forEachLine(std::string_view text, Each each)
     }
 }
 
+/// A note as the world keeps it: its line without the "#" and one blank after it.
+std::string noteOf(std::string_view line)
+{
+    line.remove_prefix(1);
+    if (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
+    return std::string(line);
+}
+
 } // namespace
 
 std::string realText(double value)
@@ -403,6 +458,11 @@ std::string realText(float value)
 
 void writeWorldText(const World& world, std::string& out)
 {
+    for (const std::string& note : world.notes) {
+        out += note.empty() ? "#" : "# ";
+        out += note;
+        out += '\n';
+    }
     for (const WorldField& field : kWorldFields) {
         out += field.key;
         out += ' ';
@@ -410,6 +470,27 @@ void writeWorldText(const World& world, std::string& out)
             out += realText(world.*field.real);
         else
             appendNumber(out, world.trackMode);
+        out += '\n';
+    }
+    if (world.units != Units::None) {
+        const UnitSystem& units = unitSystem(world.units);
+        out += "UNITS ";
+        out += units.length;
+        out += ' ';
+        out += units.time;
+        out += ' ';
+        out += units.mass;
+        out += '\n';
+    }
+    if (!world.opening.select.empty()) {
+        out += "SELECT ";
+        out += world.opening.select;
+        out += '\n';
+    }
+    if (world.opening.orbit || world.opening.sweptAreas) {
+        out += "SHOW";
+        out += world.opening.orbit ? " ORBIT" : "";
+        out += world.opening.sweptAreas ? " AREAS" : "";
         out += '\n';
     }
     out += '\n';
@@ -445,7 +526,13 @@ bool readWorldLine(World& world, std::string_view line)
 std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report)
 {
     std::size_t applied = 0;
+    bool atTop = true;
     forEachLine(text, [&](std::size_t number, std::string_view line) {
+        atTop = atTop && !line.empty() && line.front() == '#';
+        if (atTop) {
+            world.notes.push_back(noteOf(line));
+            return true;
+        }
         const LineOutcome outcome = applyLine(&world, line);
         if (outcome.applied)
             ++applied;
@@ -461,10 +548,16 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
         } else if (!isCommentOrBlank(line)) {
             if (report->notUnderstood++ < WorldTextReport::kQuotedLines)
                 report->firstNotUnderstood.push_back(
-                    {number, quoted(line), outcome.noBody ? "no body of this name above it" : ""});
+                    {number, quoted(line), outcome.noBody ? "no body of this name above it"
+                            : outcome.unknownUnits     ? "units the program does not know"
+                                                       : ""});
         }
         return true;
     });
+    if (!world.opening.select.empty()) {
+        if (const Body* body = world.getBody(world.opening.select.c_str()))
+            world.selectedId = body->id;
+    }
     if (report != nullptr)
         report->applied += applied;
     // A world just read shows its acceleration vectors before its first update.

@@ -4,9 +4,11 @@
 #include "HistorySegment.h"
 #include "LinkedList.h"
 #include "NameIndex.h"
+#include "Units.h"
 #include "Vector.h"
 
 #include <string>
+#include <vector>
 
 struct PairKernels;
 
@@ -130,6 +132,23 @@ public:
     /// One of kTrackFixedPoint, kTrackCenterOfMass and kTrackSelectedObject;
     /// any other value leaves the camera where it is.
     int trackMode;
+    /// The units the world's numbers are in, when it names them; G is then
+    /// the system's (unitSystem), unless edited since.
+    Units units;
+    /// The world's notes: the "#" lines at the top of its file, each without
+    /// its "#" and the blank after it. Written back at the top; nothing in
+    /// the program edits them.
+    std::vector<std::string> notes;
+    /// What the world's file asks the window to show when it opens, as the
+    /// start of a lesson: the body to select and the view's orbit and swept
+    /// areas. Kept as read and written back; nothing in the program edits it.
+    struct Opening {
+        std::string select;
+        bool orbit = false;
+        bool sweptAreas = false;
+        bool empty() const { return select.empty() && !orbit && !sweptAreas; }
+    };
+    Opening opening;
 
     /// How far the last adaptive step actually advanced the world (a rejected
     /// attempt advances by less than timeStep).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Body.h"
+#include "Units.h"
 #include "Vector.h"
 
 #include <cstddef>
@@ -54,6 +55,7 @@ struct WorldState {
     int maxTraceSegments = 0;
     double timeStep = 0.0;
     double gravityConstant = 0.0;
+    Units units = Units::None;
     double simSpeed = 0.0;
     double elapsedTime = 0.0;
     int nextId = 0;

@@ -11,7 +11,12 @@ class World;
 // Keyed lines, fields separated by one blank, each line ended by "\n":
 //
 //   G 1                   SIMSPEED 1     VIEW_SIZE 20    VIEW_X 0    VIEW_Y 0
-//   GRID_WIDTH 1          TRACK 0        (empty line)
+//   GRID_WIDTH 1          TRACK 0        [UNITS length time mass]   (empty line)
+//
+// UNITS only when the world names its units (Units.h); "SELECT name" and
+// "SHOW ORBIT AREAS" (either word) only when the world's file asked for them
+// (World::opening). The world's notes, when it has any, come first, each
+// line "# note".
 //
 // then for every body, in list order, "NAME name", the eleven lines
 // "KEY name value" for POSITION_X, POSITION_Y, VELOCITY_X, VELOCITY_Y, COLOR_R,
@@ -67,10 +72,11 @@ struct WorldTextReport {
 };
 
 /// Applies every line of `text` in order with readWorldLine, then computes
-/// the bodies' accelerations. Lines end with "\n" or "\r\n". Read into a
-/// reset world (fresh, or cleanup() then setDefaults()), so that what the text
-/// leaves out has its default. Returns the number of lines that applied;
-/// `report`, when given, learns the rest.
+/// the bodies' accelerations. Lines end with "\n" or "\r\n". The "#" lines
+/// at the top become the world's notes, and a SELECT line that names a body
+/// selects it. Read into a reset world (fresh, or cleanup() then
+/// setDefaults()), so that what the text leaves out has its default. Returns
+/// the number of lines that applied; `report`, when given, learns the rest.
 std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* report = nullptr);
 
 /// Whether `text` is a world file at all: a line without control bytes that

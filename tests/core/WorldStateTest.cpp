@@ -42,6 +42,7 @@ TEST(WorldStateTest, PuttingBackAStateGivesTheWorldBackBitForBitAndItRunsOnAlike
 
     run(world, 40);
     world.gravityConstant = 2.0;
+    world.units = Units::KmSecondKg;
     world.createBody("Late");
     recorder.capture();
 

@@ -74,7 +74,8 @@ public:
         notAWorldFile("lower-case keys", "lower.orbitelle", "g 1\nname Rock\nmass Rock 2\n");
 
         // kWorld has 12 lines; what is added begins at line 13.
-        opens("comments only", "comments.orbitelle", "# nothing yet\n\n#  G 5\n", "", "");
+        // The comment at the top is the world's note, kept; the one after the blank line is not.
+        opens("comments only", "comments.orbitelle", "# nothing yet\n\n#  G 5\n", "", "# nothing yet\n");
         opens("misspelled key", "misspelled.orbitelle", "POSITON_X Rock 50\n",
             "1 line of %1 was not understood and was skipped:\nline 13: POSITON_X Rock 50", "");
         opens("not a number", "nan.orbitelle", "VELOCITY_Y Rock abc\nMASS Rock 3\nRADIUS Rocky 1\n",
@@ -131,7 +132,7 @@ private:
         const QString path = dir.filePath(file);
         write(path, alone ? added : kWorld + added);
         World world;
-        const QByteArray kept = alone ? QByteArray() : kWorld + applied;
+        const QByteArray kept = alone ? applied : kWorld + applied;
         readWorldText(world, std::string(kept.constData(), static_cast<std::size_t>(kept.size())));
         all.append({name, path, true, message.contains("%1") ? message.arg(path) : message,
             QString::fromStdString(worldText(world))});
