@@ -3,6 +3,7 @@
 
 #include "ExampleBuilders.h"
 
+#include "Units.h"
 #include "World.h"
 
 #include <cmath>
@@ -477,35 +478,36 @@ void collidingClusters(World& world)
 
 // The Sun, the four inner planets and Jupiter on 1 January 2000, at their
 // real masses, sizes and distances, projected onto the plane of the Earth's
-// orbit. Units: a million kilometres, a day and the Earth's mass.
+// orbit, in astronomical units, days and solar masses.
 void solarSystem(World& world)
 {
-    // Gravitational parameters GM in km^3/s^2; the Earth's is the mass unit.
-    const double earthGm = 398600.4418;
-    const double g = earthGm * 86400.0 * 86400.0 / 1e18;
-    const double au = 149.597870700;
-    setView(world, g, 5, 1800, 0, 0, au);
-    const double sunMass = 1.32712440018e11 / earthGm;
-    addBody(world, {"Sun", Vector(), Vector(), sunMass, 0.6957, {1.0f, 0.8f, 0.1f}, true, false});
-    // Mean orbital elements at J2000 (Standish): semi-major axis in au,
-    // eccentricity, mean longitude and longitude of perihelion in degrees.
+    const double g = unitSystem(Units::AuDaySolarMass).gravityConstant;
+    const double sunGm = 1.32712440018e11; // km^3/s^2
+    const double au = 149597870.700;       // km
+    setView(world, g, 10, 12.0, 0, 0, 1.0);
+    world.units = Units::AuDaySolarMass;
+    addBody(world, {"Sun", Vector(), Vector(), 1.0, 695700.0 / au, {1.0f, 0.8f, 0.1f}, true, false});
+    // Gravitational parameters GM in km^3/s^2, as fractions of the Sun's the
+    // masses; radii in km. Mean orbital elements at J2000 (Standish):
+    // semi-major axis in au, eccentricity, mean longitude and longitude of
+    // perihelion in degrees.
     struct Planet {
         const char* name;
         double gm, radius, a, e, meanLongitude, perihelion;
         Colour colour;
     };
     const Planet planets[] = {
-        {"Mercury", 22031.86, 0.0024397, 0.38709927, 0.20563593, 252.25032350, 77.45779628, {0.55f, 0.55f, 0.55f}},
-        {"Venus", 324858.59, 0.0060518, 0.72333566, 0.00677672, 181.97909950, 131.60246718, {0.85f, 0.7f, 0.3f}},
+        {"Mercury", 22031.86, 2439.7, 0.38709927, 0.20563593, 252.25032350, 77.45779628, {0.55f, 0.55f, 0.55f}},
+        {"Venus", 324858.59, 6051.8, 0.72333566, 0.00677672, 181.97909950, 131.60246718, {0.85f, 0.7f, 0.3f}},
         // The Earth together with the Moon: the elements are those of their centre.
-        {"Earth", 403503.24, 0.006371, 1.00000261, 0.01671123, 100.46457166, 102.93768193, {0.2f, 0.45f, 1.0f}},
-        {"Mars", 42828.37, 0.0033895, 1.52371034, 0.09339410, -4.55343205, -23.94362959, {0.85f, 0.3f, 0.15f}},
-        {"Jupiter", 126712764.0, 0.069911, 5.20288700, 0.04838624, 34.39644051, 14.72847983, {0.75f, 0.55f, 0.35f}},
+        {"Earth", 403503.24, 6371.0, 1.00000261, 0.01671123, 100.46457166, 102.93768193, {0.2f, 0.45f, 1.0f}},
+        {"Mars", 42828.37, 3389.5, 1.52371034, 0.09339410, -4.55343205, -23.94362959, {0.85f, 0.3f, 0.15f}},
+        {"Jupiter", 126712764.0, 69911.0, 5.20288700, 0.04838624, 34.39644051, 14.72847983, {0.75f, 0.55f, 0.35f}},
     };
     for (const Planet& p : planets) {
-        const double mass = p.gm / earthGm;
-        const double mu = g * (sunMass + mass);
-        const double a = p.a * au;
+        const double mass = p.gm / sunGm;
+        const double mu = g * (1.0 + mass);
+        const double a = p.a;
         const double toRadians = kPi / 180.0;
         const double meanAnomaly = (p.meanLongitude - p.perihelion) * toRadians;
         double eccentricAnomaly = meanAnomaly;
@@ -520,9 +522,47 @@ void solarSystem(World& world)
         const double c = std::cos(p.perihelion * toRadians);
         const double s = std::sin(p.perihelion * toRadians);
         addBody(world, {p.name, Vector(c * x.x - s * x.y, s * x.x + c * x.y, 0),
-                           Vector(c * v.x - s * v.y, s * v.x + c * v.y, 0), mass, p.radius, p.colour, true, false});
+                           Vector(c * v.x - s * v.y, s * v.x + c * v.y, 0), mass, p.radius / au, p.colour, true, false});
     }
     centreOnMass(world);
+}
+
+// A star and three light planets whose two-body periods are in the ratio
+// 1 : 2 : 4, at eccentricities 0.6, 0.3 and 0, their periapses all towards +x:
+// each orbit lies wholly inside the next, so they never meet. The most
+// eccentric is selected, its orbit and swept areas shown.
+void keplersLaws(World& world)
+{
+    const double g = 1.0;
+    const double star = 40.0;
+    const double planet = 1e-5;
+    const double innerPeriod = 1000.0;
+    setView(world, g, 2, 640, 0, 0, 50);
+    addBody(world, {"Star", Vector(), Vector(), star, 6.0, {1.0f, 0.8f, 0.1f}, false, false});
+    struct Planet {
+        const char* name;
+        double periods, e, trueAnomaly;
+        Colour colour;
+    };
+    const Planet planets[] = {
+        {"Stretched", 1, 0.6, 0.0, {0.85f, 0.3f, 0.15f}},
+        {"Oval", 2, 0.3, 2.4, {0.2f, 0.6f, 0.3f}},
+        {"Round", 4, 0.0, 4.2, {0.2f, 0.45f, 1.0f}},
+    };
+    for (const Planet& p : planets) {
+        const double mu = g * (star + planet);
+        const double period = p.periods * innerPeriod;
+        const double a = std::cbrt(mu * period * period / (4.0 * kPi * kPi));
+        const double semiLatus = a * (1.0 - p.e * p.e);
+        const double r = semiLatus / (1.0 + p.e * std::cos(p.trueAnomaly));
+        const double speed = std::sqrt(mu / semiLatus);
+        const Vector velocity(-speed * std::sin(p.trueAnomaly), speed * (p.e + std::cos(p.trueAnomaly)), 0);
+        addBody(world, {p.name, polar(r, p.trueAnomaly), velocity, planet, 3.0, p.colour, true, false});
+    }
+    centreOnMass(world);
+    world.opening.select = "Stretched";
+    world.opening.orbit = true;
+    world.opening.sweptAreas = true;
 }
 
 // The collection, in the order of its files.
@@ -549,9 +589,10 @@ const Example kExampleTable[] = {
         "leaves faster than it came and escapes the star. Watch the length of its velocity line.",
         slingshot},
     {"06-solar-system.txt", "The Sun, the inner planets and Jupiter",
-        "Where they were on 1 January 2000, with their real masses and sizes. Units: a million\n"
-        "kilometres, a day and the Earth's mass; a grid square is one astronomical unit. The\n"
-        "planets are far too small to see at this scale: their dots mark them.",
+        "Where they were on 1 January 2000, with their real masses and sizes, in astronomical\n"
+        "units, days and solar masses; a grid square is one astronomical unit. The planets are far\n"
+        "too small to see at this scale: their dots mark them. Select one and compare its measured\n"
+        "period with its semi-major axis: the period squared over the axis cubed is the same for all.",
         solarSystem},
     {"07-collapsing-cloud.txt", "A collapsing cloud of 200 bodies",
         "Equal bodies in a slowly turning disc fall together under their own gravity. Bodies\n"
@@ -561,6 +602,17 @@ const Example kExampleTable[] = {
         "Two clusters of 500 bodies, each a heavy core with stars on rings around it, meet on a\n"
         "grazing course. Tides pull out bridges and long tails; stars that touch merge.",
         collidingClusters},
+    {"09-keplers-laws.txt", "Kepler's laws",
+        "A star and three planets. Stretched (selected), Oval and Round have eccentricities 0.6,\n"
+        "0.3 and 0, and go round in 1000, 2000 and 4000 time units.\n"
+        "First law: each orbit is an ellipse with the star at one focus. The thin line is the\n"
+        "selected planet's orbit, with both foci marked, P its periapsis and A its apoapsis.\n"
+        "Second law: press Start. The line from the star sweeps a wedge every twelfth of the\n"
+        "period: fast and short near P, slow and long near A, and all of the same area.\n"
+        "Third law: select each planet and compare its Period and Semi-major axis in the\n"
+        "Simulation dock, and its measured period in the status bar: twice the period, the\n"
+        "axis 1.587 (the cube root of 4) times as long.",
+        keplersLaws},
 };
 
 // `x` with ten significant digits: the file then reads easily, and the
@@ -584,7 +636,9 @@ void makeWorld(const Example& example, World& world)
         b->mass = tenDigits(b->mass);
         b->radius = tenDigits(b->radius);
     }
-    world.gravityConstant = tenDigits(world.gravityConstant);
+    // A world that names its units keeps their G exactly.
+    if (world.units == Units::None)
+        world.gravityConstant = tenDigits(world.gravityConstant);
     world.gridWidth = tenDigits(world.gridWidth);
 }
 

@@ -4,8 +4,8 @@
 
 class World;
 
-/// A world file of the collection: its name, the comment lines that head it
-/// (the first is its title, which the File menu shows) and how it is built.
+/// A world file of the collection: its name, the notes that head it (the
+/// title, which the File menu shows, and the lines about it) and how it is built.
 struct Example {
     const char* file;
     const char* title;

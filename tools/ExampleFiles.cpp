@@ -16,14 +16,15 @@ bool writeExample(const Example& example, const std::string& folder)
 {
     World world;
     makeWorld(example, world);
-    std::string text = std::string("# ") + example.title + "\n";
+    // The title and the lines about the world are its notes, at the top of the file.
+    world.notes.push_back(example.title);
     for (const char* line = example.about; *line != '\0';) {
         const char* end = std::strchr(line, '\n');
         const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        text += "# " + std::string(line, length) + "\n";
+        world.notes.emplace_back(line, length);
         line += length + (end != nullptr ? 1 : 0);
     }
-    text += worldText(world);
+    const std::string text = worldText(world);
     const std::string path = folder + "/" + example.file;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {

@@ -159,7 +159,7 @@ private slots:
     void menuListsEveryExampleByItsTitle()
     {
         const QList<ExampleWorld> examples = exampleWorlds();
-        QCOMPARE(examples.size(), 8);
+        QCOMPARE(examples.size(), 9);
         const QList<QAction*> entries = window->examplesMenu->actions();
         QCOMPARE(entries.size(), examples.size());
         for (int i = 0; i < examples.size(); ++i) {
@@ -384,10 +384,11 @@ private slots:
     void solarSystemKeepsRealOrbits()
     {
         open("06-solar-system.txt");
-        // A year and a half. Perihelion and aphelion distances in million km.
-        verifyBound(80,
-            {{"Mercury", "Sun", 45.7, 70.2}, {"Venus", "Sun", 107.0, 109.5}, {"Earth", "Sun", 146.5, 152.8},
-                {"Mars", "Sun", 205.5, 250.5}, {"Jupiter", "Sun", 737.0, 820.0}},
+        // A year and a half: 460 ticks of ten updates of 0.12 days. Perihelion
+        // and aphelion distances in AU.
+        verifyBound(460,
+            {{"Mercury", "Sun", 0.3055, 0.4693}, {"Venus", "Sun", 0.7153, 0.7320}, {"Earth", "Sun", 0.9793, 1.0214},
+                {"Mars", "Sun", 1.3737, 1.6745}, {"Jupiter", "Sun", 4.9265, 5.4814}},
             1e-6);
     }
 };

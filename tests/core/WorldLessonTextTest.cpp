@@ -116,3 +116,19 @@ TEST(WorldLessonText, ALessonOpensWithItsBodySelectedAndKeepsWhatItShows)
     EXPECT_TRUE(world.opening.orbit);
     EXPECT_EQ(report.notUnderstood, 2u);
 }
+
+TEST(WorldLessonText, EveryExampleReadsBackToItsOwnText)
+{
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ORBITELLE_EXAMPLES_DIR)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        World world;
+        WorldTextReport report;
+        EXPECT_EQ(read(world, text, &report), text) << entry.path();
+        EXPECT_TRUE(report.clean()) << entry.path();
+        EXPECT_FALSE(world.notes.empty()) << entry.path();
+        ++examples;
+    }
+    EXPECT_EQ(examples, 9);
+}
