@@ -252,8 +252,13 @@ void GLWidget::renderScene(unsigned long mode)
     drawGrid();
     drawTraces();
     // Under the bodies; a click on a path alone picks nothing, so picking skips them.
-    if (mode != GL_SELECT && viewportHeight > 0)
+    if (mode != GL_SELECT && viewportHeight > 0) {
         futurePaths.draw(circleList, world->viewSize / viewportHeight);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        orbits.draw(*world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop}, viewport[3],
+            drawFullCircles);
+    }
     if (!world->bodies)
         return;
     if (mode == GL_SELECT || drawBodiesOneByOneAlways)
@@ -404,11 +409,12 @@ std::uint64_t GLWidget::currentFingerprint() const
 {
     std::uint64_t h = sceneFingerprint(*shownWorld());
     // The widget's size and pixel ratio shape the frame as well, and so do the
-    // future paths, which arrive on their own.
+    // future paths, which arrive on their own, and the orbit's layer.
     const qreal ratio = devicePixelRatioF();
     for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
                         static_cast<long long>(ratio * 1000), static_cast<long long>(labels),
-                        static_cast<long long>(futurePaths.fingerprint())})
+                        static_cast<long long>(futurePaths.fingerprint()),
+                        static_cast<long long>(orbits.fingerprint(*shownWorld()))})
         h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
     return h;
 }
@@ -420,6 +426,7 @@ void GLWidget::animate()
         return;
     trackCamera(*world);
     futurePaths.follow(*world, parentWindow->clockRunning());
+    orbits.follow(*world, parentWindow->clockRunning());
     // An unchanged picture is not drawn again: an idle view costs nothing.
     if (frameShown && currentFingerprint() == shownFingerprint)
         return;

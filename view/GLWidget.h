@@ -9,6 +9,7 @@
 #include "GridPicture.h"
 #include "FrameRate.h"
 #include "FuturePathsLayer.h"
+#include "OrbitLayer.h"
 #include "TraceBatch.h"
 #include "Vector.h"
 
@@ -114,7 +115,8 @@ public:
     /// tests and benchmarks compare the two.
     bool drawBodiesOneByOneAlways = false;
     /// Draws every disc through all of the unit circle's vertices, as before
-    /// discs followed their size; lets tests and benchmarks compare the two.
+    /// discs followed their size, and the orbit's conic through four times
+    /// its chords; lets tests and benchmarks compare the two.
     bool drawFullCircles = false;
     /// Which bodies show their names; the window's View dock chooses.
     BodyStyle::Labels labels = BodyStyle::Labels::All;
@@ -125,6 +127,9 @@ public:
     /// The future paths, computed on a thread of their own while the clock
     /// stands; the window says whether they are shown and how far ahead.
     FuturePathsLayer futurePaths;
+    /// The selected body's orbit and the areas it sweeps; the window says
+    /// whether each is shown.
+    OrbitLayer orbits;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

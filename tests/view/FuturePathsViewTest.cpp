@@ -29,15 +29,6 @@ constexpr long long kEndlessSteps = 100000;
 // How long a computation the tests wait for may take on a busy machine.
 constexpr int kComputeMs = 60000;
 
-double distanceToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
-    const QPointF nearest = a + t * ab;
-    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
-}
-
 } // namespace
 
 class FuturePathsViewTest : public ViewTest {

@@ -11,11 +11,14 @@
 #include "World.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QSize>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -96,6 +99,16 @@ public:
     std::optional<PanelSeen> panel;
     int velocityDrags = 0;
 };
+
+/// The distance from `p` to the segment from `a` to `b`, in pixels.
+inline double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + t * ab;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
 
 /// An empty world with the view centred on the origin, `viewSize` high, grid
 /// spacing 1, the camera fixed and nothing selected.
