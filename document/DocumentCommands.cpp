@@ -2,6 +2,7 @@
 #include "WorldDocument.h"
 
 #include "CircularOrbit.h"
+#include "OrbitByNumbers.h"
 #include "World.h"
 
 void WorldDocument::createBody()
@@ -33,16 +34,27 @@ void WorldDocument::deleteSelectedBody()
     });
 }
 
-bool WorldDocument::circularOrbitOfSelected()
+bool WorldDocument::putSelected(const QString& text, const std::function<bool(World&, Body&)>& put)
 {
-    bool put = false;
-    edit(tr("Circular orbit of %1").arg(selectedBodyName()), true, [this, &put] {
+    bool done = false;
+    edit(text, true, [this, &done, &put] {
         Body* body = world_->getBody(world_->selectedId);
-        put = body && !running && putOnCircularOrbit(*world_, *body);
-        if (put)
+        done = body && !running && put(*world_, *body);
+        if (done)
             setModified(true);
     });
-    return put;
+    return done;
+}
+
+bool WorldDocument::circularOrbitOfSelected()
+{
+    return putSelected(tr("Circular orbit of %1").arg(selectedBodyName()), putOnCircularOrbit);
+}
+
+bool WorldDocument::orbitOfSelected(const OrbitRequest& request)
+{
+    return putSelected(tr("Orbit of %1").arg(selectedBodyName()),
+                       [&request](World& world, Body& body) { return putOnOrbit(world, body, request); });
 }
 
 void WorldDocument::draggedVelocity()

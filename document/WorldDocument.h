@@ -17,7 +17,9 @@
 
 class QUndoStack;
 class Timeline;
+class Body;
 class World;
+struct OrbitRequest;
 class WorldRecorder;
 struct WorldTextReport;
 
@@ -144,6 +146,11 @@ public:
     /// Puts the selected body on the circular orbit about the body that pulls
     /// it hardest; marks the document when it did. Nothing while running.
     bool circularOrbitOfSelected();
+    /// Puts the selected body on the orbit `request` asks for about the same
+    /// primary (OrbitByNumbers.h): one step "Orbit of NAME", marking the
+    /// document; false, with nothing changed, when there is no such orbit.
+    /// Nothing while running.
+    bool orbitOfSelected(const OrbitRequest& request);
     /// The selected body's velocity was set by a drag that changed it as it
     /// went: the step since the last one ("Velocity of NAME").
     void draggedVelocity();
@@ -220,6 +227,9 @@ private:
     /// Ends a run whose world has been replaced: no step.
     void dropRun();
     std::vector<const WorldState*> historyStates() const;
+    /// One step `text` in which `put` changes the selected body, while
+    /// stopped; marks the document when `put` says it did.
+    bool putSelected(const QString& text, const std::function<bool(World&, Body&)>& put);
     int tickAt(double speed);
 
     // The timeline (DocumentTimeline.cpp).
