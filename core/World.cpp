@@ -30,6 +30,7 @@ void World::setDefaults()
     units = Units::None;
     notes.clear();
     opening = Opening();
+    gravityTheta = 0.0;
 }
 
 void World::cleanup()

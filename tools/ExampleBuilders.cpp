@@ -5,6 +5,7 @@
 
 #include "Units.h"
 #include "World.h"
+#include "WorldBuilding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,101 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Colour {
-    float r, g, b;
-};
-
-struct BodyPlan {
-    std::string name;
-    Vector position;
-    Vector velocity;
-    double mass;
-    double radius;
-    Colour colour;
-    bool trace = true;
-    bool vector = false;
-};
-
-Vector polar(double r, double angle)
-{
-    return Vector(r * std::cos(angle), r * std::sin(angle), 0.0);
-}
-
-// The velocity of a circular orbit of radius r around a mass gm / G at the
-// origin, for a body at `angle`, counter-clockwise.
-Vector circularVelocity(double gm, double r, double angle)
-{
-    const double speed = std::sqrt(gm / r);
-    return Vector(-speed * std::sin(angle), speed * std::cos(angle), 0.0);
-}
-
-Body* addBody(World& world, const BodyPlan& plan)
-{
-    Body* body = world.createBody();
-    world.setName(body, plan.name.c_str());
-    body->position = plan.position;
-    body->velocity = plan.velocity;
-    body->mass = plan.mass;
-    body->radius = plan.radius;
-    body->colorR = plan.colour.r;
-    body->colorG = plan.colour.g;
-    body->colorB = plan.colour.b;
-    body->drawTrace = plan.trace;
-    body->drawVector = plan.vector;
-    return body;
-}
-
-// Moves the world into the frame of its centre of mass, so that it stays
-// where the saved view looks.
-void centreOnMass(World& world)
-{
-    Vector position;
-    Vector momentum;
-    double mass = 0.0;
-    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
-        const Body* b = bodyOf(node);
-        position += b->position * b->mass;
-        momentum += b->velocity * b->mass;
-        mass += b->mass;
-    }
-    position = position * (1.0 / mass);
-    const Vector velocity = momentum * (1.0 / mass);
-    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
-        bodyOf(node)->position -= position;
-        bodyOf(node)->velocity -= velocity;
-    }
-}
-
-void setView(World& world, double g, double speed, double size, double x, double y, double grid)
-{
-    world.gravityConstant = g;
-    world.simSpeed = speed;
-    world.viewSize = size;
-    world.viewX = x;
-    world.viewY = y;
-    world.gridWidth = grid;
-    world.trackMode = World::kTrackFixedPoint;
-}
-
-// Uniform doubles in [0, 1) from a generator whose output the standard fixes,
-// so the worlds do not depend on a library's distributions.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : engine(seed) {}
-    double uniform() { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
-    double uniform(double low, double high) { return low + (high - low) * uniform(); }
-
-private:
-    std::mt19937_64 engine;
-};
-
-// A point spread evenly over a disc of radius r.
-Vector inDisc(Random& random, double r)
-{
-    return polar(r * std::sqrt(random.uniform()), 2.0 * kPi * random.uniform());
-}
+using namespace building;
 
 // The gravitational acceleration of each of the masses at `positions` due to
 // all the others: the one pair loop of the builders.
@@ -335,26 +242,6 @@ void slingshot(World& world)
     centreOnMass(world);
 }
 
-// A colour of bright, varied hue, so that merged bodies show their mixture.
-Colour brightColour(Random& random)
-{
-    const double hue = 6.0 * random.uniform();
-    const int sector = static_cast<int>(hue);
-    const float f = static_cast<float>(hue - sector);
-    // Rounded to two decimals: the file then shows short numbers.
-    auto round2 = [](float x) { return std::round(x * 100.0f) / 100.0f; };
-    const float up = round2(0.15f + 0.8f * f);
-    const float down = round2(0.95f - 0.8f * f);
-    switch (sector) {
-    case 0: return {0.95f, up, 0.15f};
-    case 1: return {down, 0.95f, 0.15f};
-    case 2: return {0.15f, 0.95f, up};
-    case 3: return {0.15f, down, 0.95f};
-    case 4: return {up, 0.15f, 0.95f};
-    default: return {0.95f, 0.15f, down};
-    }
-}
-
 // Places `count` points in a disc of radius r, none closer than `apart` to another.
 std::vector<Vector> spreadInDisc(Random& random, int count, double r, double apart)
 {
@@ -389,18 +276,6 @@ void collapsingCloud(World& world)
         addBody(world, {std::to_string(i + 1), p, v, 1.0, 0.4, brightColour(random), false, false});
     }
     centreOnMass(world);
-}
-
-// The n-th (from 1) of the names made of small marks only, shortest first:
-// a crowd of labels then stays light on the screen.
-std::string markName(int n)
-{
-    static const char marks[] = ".,'`:;";
-    const int k = sizeof marks - 1;
-    std::string name;
-    for (; n > 0; n = (n - 1) / k)
-        name.insert(name.begin(), marks[(n - 1) % k]);
-    return name;
 }
 
 constexpr int kClusterStars = 499;

@@ -99,6 +99,10 @@ public:
     /// view to the world.
     static constexpr int kTrackSelectedObject = 2;
 
+    /// The widest opening angle gravityTheta may take: beyond √2 a cell could
+    /// pull the bodies inside it as a whole.
+    static constexpr double kLargestGravityTheta = 1.2;
+
     /// The bodies, each owned by its node, in the order of creation; the pair
     /// loops and the contact pass visit them in this order. Dead bodies stay
     /// until deleteBodies().
@@ -149,6 +153,12 @@ public:
         bool empty() const { return select.empty() && !orbit && !sweptAreas; }
     };
     Opening opening;
+    /// Opening angle of the gravity tree, from 0 to kLargestGravityTheta. 0, the
+    /// default, sums gravity over every pair and steps adaptively; above 0 a
+    /// Barnes–Hut tree of that angle gives the forces and the energy, the
+    /// contact pass and the step's time scale visit near pairs only, and each
+    /// update is one kick-drift-kick leapfrog step.
+    double gravityTheta;
 
     /// How far the last adaptive step actually advanced the world (a rejected
     /// attempt advances by less than timeStep).
