@@ -73,6 +73,7 @@ std::unique_ptr<World> copyForFuture(const World& world)
     copy->viewSize = world.viewSize;
     copy->gridWidth = world.gridWidth;
     copy->trackMode = world.trackMode;
+    copy->gravityTheta = world.gravityTheta;
     copy->advancedTime = world.advancedTime;
     copy->energyAfterUpdate = world.energyAfterUpdate;
     return copy;
@@ -153,6 +154,7 @@ FutureInputs::FutureInputs(const World& world, long long updates)
     bits.reserve(8 + 12 * static_cast<std::size_t>(world.bodies->getElements()));
     appendBits(bits, updates);
     appendBits(bits, world.gravityConstant);
+    appendBits(bits, world.gravityTheta);
     appendBits(bits, world.viewSize);
     appendBits(bits, world.trackMode);
     if (world.trackMode == World::kTrackSelectedObject)

@@ -31,6 +31,8 @@ bool potentialGathered(const LinkedList* bodies, double g, const PairKernels& ke
 
 double World::getEnergy() const
 {
+    if (gravityTheta > 0.0)
+        return energyOfTree();
     const PairKernels* kernels = pairKernelsFor(bodies->getElements());
     double potential = 0.0;
     if (kernels != nullptr && potentialGathered(bodies, gravityConstant, *kernels, potential)) {

@@ -34,6 +34,7 @@ bool sameSettings(const WorldState& a, const WorldState& b)
 {
     return a.maxTraceSegments == b.maxTraceSegments && sameBits(a.timeStep, b.timeStep)
         && sameBits(a.gravityConstant, b.gravityConstant) && a.units == b.units && sameBits(a.simSpeed, b.simSpeed)
+        && sameBits(a.gravityTheta, b.gravityTheta)
         && sameBits(a.elapsedTime, b.elapsedTime) && a.nextId == b.nextId
         && sameBits(a.advancedTime, b.advancedTime) && sameBits(a.energyAfterUpdate, b.energyAfterUpdate);
 }
@@ -144,7 +145,7 @@ static_assert(sizeof(Body) == 912, "compare every field of Body in sameBody");
 bool sameBody(const Body& a, const Body& b)
 {
     return sameVector(a.position, b.position) && sameVector(a.velocity, b.velocity) && sameBits(a.radius, b.radius)
-        && sameBits(a.mass, b.mass) && std::memcmp(a.name, b.name, sizeof a.name) == 0
+        && sameBits(a.mass, b.mass) && std::strncmp(a.name, b.name, sizeof a.name) == 0
         && sameBits(a.colorR, b.colorR) && sameBits(a.colorG, b.colorG) && sameBits(a.colorB, b.colorB)
         && a.drawTrace == b.drawTrace && a.drawVector == b.drawVector && sameVector(a.lastPosition, b.lastPosition)
         && sameVector(a.acceleration, b.acceleration) && sameVector(a.force, b.force)
@@ -217,6 +218,7 @@ std::shared_ptr<const WorldState> WorldRecorder::capture()
     state->gravityConstant = world.gravityConstant;
     state->units = world.units;
     state->simSpeed = world.simSpeed;
+    state->gravityTheta = world.gravityTheta;
     state->elapsedTime = world.elapsedTime;
     state->nextId = world.nextId;
     state->advancedTime = world.advancedTime;
@@ -328,6 +330,7 @@ void WorldRecorder::putBack(const std::shared_ptr<const WorldState>& state)
     world.gravityConstant = state->gravityConstant;
     world.units = state->units;
     world.simSpeed = state->simSpeed;
+    world.gravityTheta = state->gravityTheta;
     world.elapsedTime = state->elapsedTime;
     world.nextId = state->nextId;
     world.advancedTime = state->advancedTime;

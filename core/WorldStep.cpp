@@ -202,13 +202,21 @@ void World::update()
     // The step is a tenth of the shortest time scale of any pair, and at most a
     // hundredth of the visible height so that zooming in slows the clock.
     double h = viewSize / 10;
-    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
-    if (kernels == nullptr || !leastTimeScaleGathered(bodies, gravityConstant, *kernels, h))
-        h = leastTimeScaleObjectLoops(h);
+    if (gravityTheta > 0.0) {
+        h = leastTimeScaleTree(h);
+    } else {
+        const PairKernels* kernels = pairKernelsFor(bodies->getElements());
+        if (kernels == nullptr || !leastTimeScaleGathered(bodies, gravityConstant, *kernels, h))
+            h = leastTimeScaleObjectLoops(h);
+    }
     timeStep = h * 0.1;
 
-    adaptiveStepBodies(2);
-    getAllAccelerations();
+    if (gravityTheta > 0.0) {
+        leapfrogStepBodies();
+    } else {
+        adaptiveStepBodies(2);
+        getAllAccelerations();
+    }
     recordTraces();
     elapsedTime += advancedTime;
 }
@@ -253,6 +261,10 @@ void World::recordTraces()
 
 void World::gravityBodies()
 {
+    if (gravityTheta > 0.0) {
+        gravityTree();
+        return;
+    }
     const PairKernels* kernels = pairKernelsFor(bodies->getElements());
     if (kernels == nullptr || !gravityGathered(bodies, gravityConstant, *kernels))
         gravityObjectLoops();

@@ -7,10 +7,12 @@
 #include "Units.h"
 #include "Vector.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 struct PairKernels;
+struct WorldTreeWork;
 
 /// The simulated universe: bodies, trace segments, physical constants, the view
 /// settings and the selection. One object is what the world file stores and
@@ -188,4 +190,14 @@ private:
     bool collideObjectLoops(ListNode* firstA, ListNode* firstB, bool resolve);
     bool collideGathered(const PairKernels& kernels, bool resolve, bool& contact, ListNode*& resumeA,
         ListNode*& resumeB);
+
+    // The passes for a gravityTheta above 0 (WorldTree.cpp), and what they
+    // keep between calls.
+    void gravityTree();
+    double energyOfTree() const;
+    double leastTimeScaleTree(double h) const;
+    bool collideSwept(bool resolve);
+    void leapfrogStepBodies();
+    WorldTreeWork& treeWork() const;
+    mutable std::shared_ptr<WorldTreeWork> treeWorkspace;
 };

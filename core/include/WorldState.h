@@ -57,6 +57,7 @@ struct WorldState {
     double gravityConstant = 0.0;
     Units units = Units::None;
     double simSpeed = 0.0;
+    double gravityTheta = 0.0;
     double elapsedTime = 0.0;
     int nextId = 0;
     double advancedTime = 0.0;
