@@ -1,5 +1,7 @@
 #include "ValueRanges.h"
 
+#include "World.h"
+
 #include <cmath>
 #include <limits>
 
@@ -18,6 +20,8 @@ ValueBounds boundsOf(ValueRange range)
         return {1.0, 10.0};
     case ValueRange::Track:
         return {0.0, 2.0};
+    case ValueRange::OpeningAngle:
+        return {0.0, World::kLargestGravityTheta};
     }
     return {-infinity, infinity};
 }
@@ -42,6 +46,8 @@ const char* outsideRange(ValueRange range, double value)
         return value >= bounds.lowest && value <= bounds.highest ? nullptr : "outside 1 to 10";
     case ValueRange::Track:
         return value == 0 || value == 1 || value == 2 ? nullptr : "not 0, 1 or 2";
+    case ValueRange::OpeningAngle:
+        return value >= bounds.lowest && value <= bounds.highest ? nullptr : "outside 0 to 1.2";
     }
     return nullptr;
 }

@@ -196,6 +196,7 @@ struct WorldField {
     const char* key;
     double World::*real; // null for TRACK
     ValueRange range;
+    bool writtenAtZero = true; // else the line is left out while the value is 0
 };
 
 const WorldField kWorldFields[] = {
@@ -206,6 +207,8 @@ const WorldField kWorldFields[] = {
     {"VIEW_Y", &World::viewY, ValueRange::Finite},
     {"GRID_WIDTH", &World::gridWidth, ValueRange::NonNegative},
     {"TRACK", nullptr, ValueRange::Track},
+    // Worlds without the tree keep the text they always had.
+    {"GRAVITY_THETA", &World::gravityTheta, ValueRange::OpeningAngle, false},
 };
 
 struct BodyField {
@@ -464,6 +467,8 @@ void writeWorldText(const World& world, std::string& out)
         out += '\n';
     }
     for (const WorldField& field : kWorldFields) {
+        if (!field.writtenAtZero && world.*field.real == 0.0)
+            continue;
         out += field.key;
         out += ' ';
         if (field.real != nullptr)

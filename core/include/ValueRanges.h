@@ -18,6 +18,8 @@ enum class ValueRange {
     Speed,
     /// 0, 1 or 2: World's tracking modes.
     Track,
+    /// 0 to World::kLargestGravityTheta: the gravity tree's opening angle.
+    OpeningAngle,
 };
 
 /// The panel's bound on its non-negative fields.

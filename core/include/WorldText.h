@@ -11,12 +11,13 @@ class World;
 // Keyed lines, fields separated by one blank, each line ended by "\n":
 //
 //   G 1                   SIMSPEED 1     VIEW_SIZE 20    VIEW_X 0    VIEW_Y 0
-//   GRID_WIDTH 1          TRACK 0        [UNITS length time mass]   (empty line)
+//   GRID_WIDTH 1          TRACK 0        [GRAVITY_THETA 0.5]
+//   [UNITS length time mass]   (empty line)
 //
-// UNITS only when the world names its units (Units.h); "SELECT name" and
-// "SHOW ORBIT AREAS" (either word) only when the world's file asked for them
-// (World::opening). The world's notes, when it has any, come first, each
-// line "# note".
+// GRAVITY_THETA only when the opening angle is not 0; UNITS only when the
+// world names its units (Units.h); "SELECT name" and "SHOW ORBIT AREAS"
+// (either word) only when the world's file asked for them (World::opening).
+// The world's notes, when it has any, come first, each line "# note".
 //
 // then for every body, in list order, "NAME name", the eleven lines
 // "KEY name value" for POSITION_X, POSITION_Y, VELOCITY_X, VELOCITY_Y, COLOR_R,

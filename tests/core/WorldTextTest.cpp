@@ -46,6 +46,7 @@ void expectSameWorld(const World& read, const World& written)
     EXPECT_TRUE(sameBits(read.viewY, written.viewY));
     EXPECT_TRUE(sameBits(read.gridWidth, written.gridWidth));
     EXPECT_EQ(read.trackMode, written.trackMode);
+    EXPECT_TRUE(sameBits(read.gravityTheta, written.gravityTheta));
     const std::vector<Body*> a = bodiesOf(read);
     const std::vector<Body*> b = bodiesOf(written);
     ASSERT_EQ(a.size(), b.size());
@@ -372,6 +373,7 @@ TEST(WorldText, RandomWorldsRoundTripBitForBit)
         written.viewY = anyDouble(random);
         written.gridWidth = anyDouble(random);
         written.trackMode = static_cast<int>(random());
+        written.gravityTheta = round % 3 == 0 ? 0.0 : anyDouble(random);
         const int count = static_cast<int>(random() % 30);
         for (int i = 0; i < count; ++i) {
             Body* body = written.createBody(names[random() % names.size()].c_str());
@@ -618,6 +620,31 @@ TEST(WorldText, ReportListsNumbersReadInPartAndSecondNames)
     EXPECT_EQ(named.firstMisread[0].reason, "a second body named A is named A_; the lines for A change the first A");
     EXPECT_EQ(named.firstMisread[1].number, 7u);
     EXPECT_EQ(named.firstMisread[1].reason, "a second body named A is named A__; the lines for A change the first A");
+}
+
+// A world without the tree writes the text it always did; with it, one more
+// world line, whose value the panel takes from 0 to 1.2.
+TEST(WorldText, TheOpeningAngleIsWrittenOnlyWhenSet)
+{
+    World world;
+    world.gravityTheta = 0.5;
+    EXPECT_EQ(worldText(world), "G 1\nSIMSPEED 1\nVIEW_SIZE 20\nVIEW_X 0\nVIEW_Y 0\nGRID_WIDTH 1\nTRACK 0\nGRAVITY_THETA 0.5\n\n");
+    world.gravityTheta = 0.0;
+    EXPECT_EQ(worldText(world), kWorldSection);
+
+    const std::string text = "GRAVITY_THETA 1.2\n" // 1: the widest angle
+                             "GRAVITY_THETA 1.5\n" // 2
+                             "GRAVITY_THETA -0.1\n" // 3
+                             "GRAVITY_THETA nan\n" // 4
+                             "GRAVITY_THETA 0.7\n"; // 5: the last one wins
+    WorldTextReport report;
+    readWorldText(world, text, &report);
+    EXPECT_EQ(world.gravityTheta, 0.7);
+    ASSERT_EQ(report.refused, 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.firstRefused[i].number, i + 2);
+        EXPECT_EQ(report.firstRefused[i].reason, "outside 0 to 1.2");
+    }
 }
 
 TEST(WorldText, WhatIsAWorldFileAtAll)

@@ -123,6 +123,18 @@ TEST_F(RunnerProgram, WritesTheWorldAndTheTable)
     EXPECT_EQ(toStdout.out, end);
 }
 
+// A world with the tree's opening angle runs with the tree and keeps the angle.
+TEST_F(RunnerProgram, RunsAWorldWithTheGravityTree)
+{
+    write(path("tree.orbitelle"), QByteArray(kOrbit).replace("TRACK 0\n", "TRACK 0\nGRAVITY_THETA 0.5\n"));
+    const Outcome exact = run({world, "--updates", "30"});
+    const Outcome tree = run({path("tree.orbitelle"), "--updates", "30"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err.toStdString();
+    EXPECT_TRUE(tree.out.contains("\nTRACK 0\nGRAVITY_THETA 0.5\n\nNAME Sun\n")) << tree.out.toStdString();
+    // One leapfrog step an update instead of the adaptive Runge-Kutta steps.
+    EXPECT_NE(tree.out, QByteArray(exact.out).replace("TRACK 0\n", "TRACK 0\nGRAVITY_THETA 0.5\n"));
+}
+
 TEST_F(RunnerProgram, UnreadableWorldsEndWithCodeOneAndNoFiles)
 {
     QDir(dir.path()).mkdir("folder");
