@@ -45,7 +45,8 @@ void ContactSearch::build(const std::vector<SweptBox>& all)
 {
     boxes = all;
     const int n = static_cast<int>(boxes.size());
-    std::vector<double> cx(n), cy(n);
+    cx.resize(n);
+    cy.resize(n);
     everywhere.clear();
     for (int k = 0; k < n; ++k) {
         const SweptBox& b = boxes[k];
@@ -60,6 +61,7 @@ void ContactSearch::build(const std::vector<SweptBox>& all)
     constexpr double inf = std::numeric_limits<double>::infinity();
     cellBoxes.assign(quad.cells.size(), {inf, inf, -inf, -inf});
     latest.assign(quad.cells.size(), -1);
+    earliest.assign(quad.cells.size(), n);
     for (int c = static_cast<int>(quad.cells.size()) - 1; c >= 0; --c) {
         const QuadCell& cell = quad.cells[c];
         SweptBox& around = cellBoxes[c];
@@ -73,11 +75,13 @@ void ContactSearch::build(const std::vector<SweptBox>& all)
             for (int k = cell.first; k < cell.first + cell.count; ++k) {
                 widen(boxes[quad.order[k]]);
                 latest[c] = std::max(latest[c], quad.order[k]);
+                earliest[c] = std::min(earliest[c], quad.order[k]);
             }
         } else {
             for (int child = cell.firstChild; child < cell.firstChild + cell.childCount; ++child) {
                 widen(cellBoxes[child]);
                 latest[c] = std::max(latest[c], latest[child]);
+                earliest[c] = std::min(earliest[c], earliest[child]);
             }
         }
     }
@@ -116,4 +120,65 @@ void ContactSearch::candidates(const SweptBox& box, int after, std::vector<int>&
             stack.push_back(child);
     }
     std::sort(found.begin(), found.end());
+}
+
+void ContactSearch::allCandidates(std::vector<int>& first, std::vector<int>& list) const
+{
+    const int n = static_cast<int>(boxes.size());
+    pairs.clear();
+    // The bodies whose boxes meet a leaf's box are found once for all of it,
+    // then each of its bodies keeps those that meet its own.
+    for (std::size_t leaf = 0; leaf < quad.cells.size(); ++leaf) {
+        const QuadCell& group = quad.cells[leaf];
+        if (group.childCount != 0)
+            continue;
+        const SweptBox& around = cellBoxes[leaf];
+        near.clear();
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            if (latest[c] <= earliest[leaf] || !cellBoxes[c].meets(around))
+                continue;
+            const QuadCell& cell = quad.cells[c];
+            if (cell.childCount == 0) {
+                for (int k = cell.first; k < cell.first + cell.count; ++k)
+                    near.push_back(quad.order[k]);
+                continue;
+            }
+            for (int child = cell.firstChild; child < cell.firstChild + cell.childCount; ++child)
+                stack.push_back(child);
+        }
+        for (int k = group.first; k < group.first + group.count; ++k) {
+            const int body = quad.order[k];
+            for (int other : near) {
+                if (other > body && boxes[other].meets(boxes[body]))
+                    pairs.push_back({body, other});
+            }
+        }
+    }
+    for (int k : everywhere) {
+        for (int other = k + 1; other < n; ++other)
+            pairs.push_back({k, other});
+    }
+    for (int k = 0; k < n; ++k) {
+        if (!boxes[k].finite())
+            continue;
+        for (int other : everywhere) {
+            if (other > k)
+                pairs.push_back({k, other});
+        }
+    }
+    // Gathered by body, each body's in ascending order.
+    first.assign(n + 1, 0);
+    for (const auto& pair : pairs)
+        ++first[pair.first + 1];
+    for (int k = 0; k < n; ++k)
+        first[k + 1] += first[k];
+    list.resize(pairs.size());
+    at.assign(first.begin(), first.end() - 1);
+    for (const auto& pair : pairs)
+        list[at[pair.first]++] = pair.second;
+    for (int k = 0; k < n; ++k)
+        std::sort(list.begin() + first[k], list.begin() + first[k + 1]);
 }

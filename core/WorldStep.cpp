@@ -197,26 +197,22 @@ bool energyCheckRejects(double e1, double e2, double shortStep, int n)
 
 void World::update()
 {
+    if (gravityTheta > 0.0) {
+        updateTree();
+        return;
+    }
     updateBodies();
 
     // The step is a tenth of the shortest time scale of any pair, and at most a
     // hundredth of the visible height so that zooming in slows the clock.
     double h = viewSize / 10;
-    if (gravityTheta > 0.0) {
-        h = leastTimeScaleTree(h);
-    } else {
-        const PairKernels* kernels = pairKernelsFor(bodies->getElements());
-        if (kernels == nullptr || !leastTimeScaleGathered(bodies, gravityConstant, *kernels, h))
-            h = leastTimeScaleObjectLoops(h);
-    }
+    const PairKernels* kernels = pairKernelsFor(bodies->getElements());
+    if (kernels == nullptr || !leastTimeScaleGathered(bodies, gravityConstant, *kernels, h))
+        h = leastTimeScaleObjectLoops(h);
     timeStep = h * 0.1;
 
-    if (gravityTheta > 0.0) {
-        leapfrogStepBodies();
-    } else {
-        adaptiveStepBodies(2);
-        getAllAccelerations();
-    }
+    adaptiveStepBodies(2);
+    getAllAccelerations();
     recordTraces();
     elapsedTime += advancedTime;
 }

@@ -26,7 +26,7 @@ struct WorldTreeWork {
     std::vector<Body*> order; // the bodies gathered, in list order
     std::vector<double> x, y, vx, vy, mass, ax, ay, potential;
     std::vector<SweptBox> boxes;
-    std::vector<int> found;
+    std::vector<int> found, firstCandidate, candidates;
 
     // The last walk: at these inputs it gave ax, ay and potential.
     std::vector<double> walkedX, walkedY, walkedMass;
@@ -133,10 +133,9 @@ double World::energyOfTree() const
     return kinetic * 0.5 + potential * 0.5;
 }
 
-double World::leastTimeScaleTree(double h) const
+double World::leastTimeScaleOfGathered(double h) const
 {
     WorldTreeWork& work = treeWork();
-    work.gather(bodies, true);
     const int n = static_cast<int>(work.x.size());
     work.encounters.build(n, work.x.data(), work.y.data(), work.vx.data(), work.vy.data(), work.mass.data(),
         gravityConstant);
@@ -147,7 +146,7 @@ double World::leastTimeScaleTree(double h) const
 // The contact pass of the object loops — each pair in list order, the earlier
 // body absorbing, a grown body going on with the bodies after the one it
 // absorbed — testing only the pairs whose path boxes meet. A merge changes
-// the survivor's box, so the bodies after are looked up again.
+// the survivor's box, so the bodies after it are looked up again.
 bool World::collideSwept(bool resolve)
 {
     WorldTreeWork& work = treeWork();
@@ -156,13 +155,23 @@ bool World::collideSwept(bool resolve)
     work.boxes.resize(n);
     for (int k = 0; k < n; ++k)
         work.boxes[k] = sweptBox(*work.order[k]);
+    return resolveContacts(resolve);
+}
+
+// The contact pass over the gathered bodies and their boxes.
+bool World::resolveContacts(bool resolve)
+{
+    WorldTreeWork& work = treeWork();
+    const int n = static_cast<int>(work.order.size());
     work.contacts.build(work.boxes);
+    work.contacts.allCandidates(work.firstCandidate, work.candidates);
     bool contact = false;
     for (int i = 0; i < n; ++i) {
         Body* a = work.order[i];
         if (!a->alive)
             continue;
-        work.contacts.candidates(work.boxes[i], i, work.found);
+        work.found.assign(work.candidates.begin() + work.firstCandidate[i],
+            work.candidates.begin() + work.firstCandidate[i + 1]);
         for (std::size_t c = 0; c < work.found.size(); ++c) {
             const int j = work.found[c];
             Body* b = work.order[j];
@@ -180,37 +189,64 @@ bool World::collideSwept(bool resolve)
     return contact;
 }
 
-// Kick-drift-kick leapfrog (Verlet): half a kick with the forces at the
-// start, a whole drift, the contacts on the way, half a kick with the forces
-// at the end, which are also those of the next update's start.
-void World::leapfrogStepBodies()
+namespace {
+
+// The acceleration of a body that the tree's field (ax, ay) pulls: as
+// Body::getAcceleration() gives it from the force, none for a mass of 0 or NaN.
+Vector accelerationIn(const Body& b, double ax, double ay)
 {
+    if (b.mass == 0.0 || std::isnan(b.mass))
+        return Vector();
+    return Vector(ax, ay, 0.0) + divideUnlessZero(b.force, b.mass);
+}
+
+} // namespace
+
+// One update with the tree: the step the pair loop's rule chooses, from near
+// pairs, then a kick-drift-kick leapfrog (Verlet) step — half a kick with the
+// forces at the start, a whole drift, the contacts on the way, half a kick
+// with the forces at the end, which are also the next update's start.
+void World::updateTree()
+{
+    updateBodies();
+    WorldTreeWork& work = treeWork();
+    work.gather(bodies, true);
+    timeStep = leastTimeScaleOfGathered(viewSize / 10) * 0.1;
+
     ++timeStepCount;
     const double dt = timeStep;
     const double half = dt * 0.5;
-    WorldTreeWork& work = treeWork();
-
-    worldForceZeroBodies();
-    gravityTree();
-    for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        Body* b = bodyOf(node);
-        b->velocity = b->velocity + b->getAcceleration() * half;
+    const double g = gravityConstant;
+    const double theta = treeThetaOf(gravityTheta);
+    work.walk(g, theta);
+    const int n = static_cast<int>(work.order.size());
+    work.boxes.resize(n);
+    for (int k = 0; k < n; ++k) {
+        Body* b = work.order[k];
+        b->velocity = b->velocity + accelerationIn(*b, work.ax[k], work.ay[k]) * half;
         b->position = b->position + b->velocity * dt;
-        b->worldForce.zero();
+        work.x[k] = b->position.x;
+        work.y[k] = b->position.y;
+        work.boxes[k] = sweptBox(*b);
     }
-    collideBodies(true);
+    const int before = bodies->getElements();
+    resolveContacts(true);
+    if (bodies->getElements() != before)
+        work.gather(bodies, true);
 
-    gravityTree();
+    work.walk(g, theta);
     double kinetic = 0.0;
     double potential = 0.0;
     for (std::size_t k = 0; k < work.order.size(); ++k) {
         Body* b = work.order[k];
-        b->acceleration = b->getAcceleration();
+        b->acceleration = accelerationIn(*b, work.ax[k], work.ay[k]);
         b->velocity = b->velocity + b->acceleration * half;
-        b->worldForce.zero();
         kinetic += (b->mass * b->velocity) * b->velocity;
         potential += b->mass * work.potential[k];
     }
     energyAfterUpdate = kinetic * 0.5 + potential * 0.5;
     advancedTime = dt;
+
+    recordTraces();
+    elapsedTime += advancedTime;
 }

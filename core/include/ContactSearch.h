@@ -2,6 +2,7 @@
 
 #include "QuadCells.h"
 
+#include <utility>
 #include <vector>
 
 class Body;
@@ -33,6 +34,10 @@ public:
     /// `box` (every body after it when `box` is not finite).
     void candidates(const SweptBox& box, int after, std::vector<int>& found) const;
 
+    /// candidates(box of k, k) for every body k at once, looked up a leaf of
+    /// bodies at a time: body k's are list[first[k]] to list[first[k + 1]].
+    void allCandidates(std::vector<int>& first, std::vector<int>& list) const;
+
 private:
     QuadCells quad;
     std::vector<SweptBox> boxes; // by the pass's number
@@ -40,4 +45,9 @@ private:
     std::vector<int> latest; // per cell: the latest body in it, in the pass's order
     std::vector<int> everywhere; // bodies whose box is not finite
     mutable std::vector<int> stack;
+    std::vector<int> earliest; // per cell: the earliest body in it
+    mutable std::vector<int> near;
+    mutable std::vector<std::pair<int, int>> pairs;
+    mutable std::vector<int> at;
+    std::vector<double> cx, cy; // the boxes' centres
 };

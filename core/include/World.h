@@ -193,11 +193,12 @@ private:
 
     // The passes for a gravityTheta above 0 (WorldTree.cpp), and what they
     // keep between calls.
+    void updateTree();
     void gravityTree();
     double energyOfTree() const;
-    double leastTimeScaleTree(double h) const;
+    double leastTimeScaleOfGathered(double h) const;
     bool collideSwept(bool resolve);
-    void leapfrogStepBodies();
+    bool resolveContacts(bool resolve);
     WorldTreeWork& treeWork() const;
     mutable std::shared_ptr<WorldTreeWork> treeWorkspace;
 };

@@ -54,12 +54,15 @@ TEST(ContactSearchTest, FindsExactlyTheLaterBoxesThatMeet)
     }
     ContactSearch search;
     search.build(boxes);
+    std::vector<int> first, list;
+    search.allCandidates(first, list);
     std::vector<int> found;
     for (int k = 0; k < static_cast<int>(boxes.size()); ++k) {
         if (k % 7 != 0 && k % 100 != 50)
             continue;
         search.candidates(boxes[k], k, found);
         EXPECT_EQ(found, bruteForce(boxes, boxes[k], k)) << "body " << k;
+        EXPECT_EQ(std::vector<int>(list.begin() + first[k], list.begin() + first[k + 1]), found) << "body " << k;
         // A grown box, as after a merge, from a body further on.
         SweptBox grown = boxes[k];
         grown.maxX += 2.0;
