@@ -151,6 +151,19 @@ const LargeWorld kLargeWorlds[] = {
          bodyOf(w.bodies->getTail())->radius = 1e200;
      },
      4},
+    // The gravity tree's walk and its time-scale search, shared out by groups.
+    {"2,000 bodies on rings through the tree",
+     [](World& w) {
+         disc(w, 2000);
+         w.gravityTheta = 0.5;
+     },
+     3},
+    {"a crowded cloud of 400 that merges through the tree",
+     [](World& w) {
+         scatter(w, 400, 6, 14, 2, 0.8);
+         w.gravityTheta = 0.8;
+     },
+     4},
 };
 
 class LargeWorlds : public ::testing::TestWithParam<LargeWorld> {};
