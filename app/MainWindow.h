@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <optional>
+
 
 #include "SceneWindow.h"
 
@@ -30,6 +32,8 @@ class QSlider;
 class QTextStream;
 class QTimer;
 class TimelineControls;
+struct TemplateChoice;
+struct WorldTemplate;
 
 /// The one top-level window: owns the document with its World and the scene
 /// view, builds the menus and the three docks of the control panel; its slots
@@ -70,6 +74,7 @@ public:
     QPushButton* newBodyButton = nullptr;
     QPushButton* deleteBodyButton = nullptr;
     QLineEdit* gravityEdit = nullptr;
+    QLineEdit* gravityThetaEdit = nullptr;
     QSlider* speedSlider = nullptr;
     QLineEdit* viewSizeEdit = nullptr;
     QLineEdit* viewXEdit = nullptr;
@@ -92,6 +97,7 @@ public:
     RecentFiles* recentFiles = nullptr;
     /// File > Examples: one entry per world file that ships inside the program.
     QMenu* examplesMenu = nullptr;
+    QMenu* templatesMenu = nullptr;
     QMenu* docksMenu = nullptr;
     QMenu* simulationMenu = nullptr;
     QMenu* cameraMenu = nullptr;
@@ -184,6 +190,9 @@ public:
     /// Opens the world file at `path` as "Open" does, after the same question
     /// when the document may have changed. The Examples entries call it.
     void openExample(const QString& path);
+    /// File > New from Template: after the question New asks, the template's
+    /// dialog, then its world as the new document.
+    void newFromTemplate(const WorldTemplate& from);
     /// The same for an entry of Open Recent; one that no longer opens leaves
     /// the list.
     void openRecent(const QString& path);
@@ -271,6 +280,8 @@ protected:
     virtual QString chooseSaveFileName();
     virtual QMessageBox::StandardButton askToSave(const QString& text);
     virtual void warn(const QString& title, const QString& text);
+    /// The number of bodies and the seed for `from`; none when cancelled.
+    virtual std::optional<TemplateChoice> askTemplateChoice(const WorldTemplate& from);
     /// True when the print dialog was accepted.
     virtual bool choosePrinter(QPrinter* printer);
     /// Where to save the graph's data or picture: `title` on the dialog,

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "NewFromTemplate.h"
 #include "RecentFiles.h"
 #include "World.h"
 #include "WorldDocument.h"
@@ -63,6 +64,28 @@ void MainWindow::s_new()
     s_updatecontrols();
     // Colour sliders that the refresh moved to the empty world marked it.
     document->setModified(false);
+}
+
+void MainWindow::newFromTemplate(const WorldTemplate& from)
+{
+    if (!maySetDocumentAside(tr(kBeforeNew)))
+        return;
+    const std::optional<TemplateChoice> choice = askTemplateChoice(from);
+    if (!choice)
+        return;
+    newDocumentFromTemplate(*document, from, *choice);
+    s_stop();
+    s_updatecontrols();
+    // Colour sliders that the refresh moved to the built world marked it.
+    document->setModified(false);
+}
+
+std::optional<TemplateChoice> MainWindow::askTemplateChoice(const WorldTemplate& from)
+{
+    TemplateDialog dialog(from, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }
 
 void MainWindow::s_open()

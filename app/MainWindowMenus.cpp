@@ -3,6 +3,7 @@
 #include "ExampleWorlds.h"
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
+#include "NewFromTemplate.h"
 #include "RecentFiles.h"
 #include "TimelineControls.h"
 #include "WorldDocument.h"
@@ -50,6 +51,8 @@ void MainWindow::createMenus()
 
     fileMenu = menuBar()->addMenu("&File");
     newAction = addEntry(this, fileMenu, "&New", ctrl(Qt::Key_N), &MainWindow::s_maybenew);
+    templatesMenu = ::templatesMenu(this, [this](const WorldTemplate& from) { newFromTemplate(from); });
+    fileMenu->addMenu(templatesMenu);
     openAction = addEntry(this, fileMenu, "&Open", ctrl(Qt::Key_O), &MainWindow::s_maybeopen);
     recentFiles = new RecentFiles(*document, this);
     fileMenu->addMenu(recentFiles->menu);

@@ -182,6 +182,12 @@ const std::vector<Row>& rows()
         gravity.marksModified = true;
         gravity.refreshes = true;
         t.push_back(gravity);
+        // 0 is exact gravity; above it the gravity tree's opening angle.
+        Row theta = worldNumber(Dock::Simulation, "Opening angle", Field::None, &M::gravityThetaEdit,
+                                ValueRange::OpeningAngle, nullptr, stopped, &World::gravityTheta);
+        theta.marksModified = true;
+        theta.refreshes = true;
+        t.push_back(theta);
         t.push_back(worldMeasure(Dock::Simulation, "Energy", &M::energyEdit,
                                  [](const World& w) { return w.getEnergy(); }));
         // Filled with the bodies' names by the refresh; choosing one selects it.

@@ -9,10 +9,16 @@
 
 void WorldDocument::newDocument()
 {
+    newDocument([](World&) {});
+}
+
+void WorldDocument::newDocument(const std::function<void(World&)>& build)
+{
     dropRun();
     snapshotTexts.clear();
     emit snapshotsCleared();
     clearWorld();
+    build(*world_);
     startAfresh();
     emit worldReplaced(Replacement::New);
 }

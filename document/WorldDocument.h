@@ -72,6 +72,9 @@ public:
     /// An empty default world: the run ends without a step, the snapshots,
     /// the history and the series go, and `modified` clears.
     void newDocument();
+    /// The same with the world that `build` makes of the empty one (a
+    /// template's): it is the document's first state.
+    void newDocument(const std::function<void(World&)>& build);
     /// Makes the world file at `path` the document, read by readWorldFile as
     /// the runner reads it: the run ends without a step, the speed within the
     /// slider's range, the history and the series start afresh, `modified`

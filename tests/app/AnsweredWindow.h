@@ -1,9 +1,11 @@
 #pragma once
 
 // The main window with its questions answered by the test instead of a dialog:
-// file names, the save confirmation, the print dialog; warnings are recorded.
+// file names, the save confirmation, a template's bodies and seed, the print
+// dialog; warnings are recorded.
 
 #include "MainWindow.h"
+#include "NewFromTemplate.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,12 +18,15 @@ public:
     /// Answers of the confirmation, one per question, then Cancel.
     QList<QMessageBox::StandardButton> answers;
     bool printAccepted = true;
+    /// The template dialog's answer; none means cancelled.
+    std::optional<TemplateChoice> templateChoice;
 
     QStringList questions;
     QStringList warnings;
     int openDialogs = 0;
     int saveDialogs = 0;
     int printDialogs = 0;
+    int templateDialogs = 0;
 
 protected:
     QString chooseOpenFileName() override
@@ -40,6 +45,11 @@ protected:
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
     }
     void warn(const QString& title, const QString& text) override { warnings << title + ": " + text; }
+    std::optional<TemplateChoice> askTemplateChoice(const WorldTemplate&) override
+    {
+        ++templateDialogs;
+        return templateChoice;
+    }
     bool choosePrinter(QPrinter*) override
     {
         ++printDialogs;

@@ -7,6 +7,7 @@
 #include "GLFormat.h"
 #include "WindowTest.h"
 #include "World.h"
+#include "WorldTemplates.h"
 #include "WorldText.h"
 
 #include <QAction>
@@ -73,6 +74,7 @@ private slots:
     void modifiedDecidesWhetherNewAsks();
     void newAndOpenFollowTheAnswer_data();
     void newAndOpenFollowTheAnswer();
+    void newFromTemplateBuildsTheChosenWorld();
     void savingLeavesModifiedSoNewAsksAgain();
     void openingASavedFile();
     void savingWhileRunningWritesTheMomentAndRunsOn();
@@ -109,6 +111,8 @@ void FileCommandsTest::modifiedDecidesWhetherNewAsks_data()
     QTest::newRow("green") << Command([](AnsweredWindow* w) { w->greenSlider->setValue(9); }) << true;
     QTest::newRow("blue") << Command([](AnsweredWindow* w) { w->blueSlider->setValue(9); }) << true;
     QTest::newRow("G") << Command([](AnsweredWindow* w) { typeInto(w->gravityEdit, "3"); }) << true;
+    QTest::newRow("opening angle") << Command([](AnsweredWindow* w) { typeInto(w->gravityThetaEdit, "0.5"); })
+                                   << true;
     QTest::newRow("speed") << Command([](AnsweredWindow* w) { w->speedSlider->setValue(4); }) << true;
 
     // Leaves it alone.
@@ -231,6 +235,34 @@ void FileCommandsTest::newAndOpenFollowTheAnswer()
         QCOMPARE(window->storeCombo->count(), 1);
         QCOMPARE(window->openDialogs, 0);
     }
+}
+
+// Each template's entry asks what New asks, then for the bodies and the seed,
+// and makes the world they build a new document; cancelling keeps the old one.
+void FileCommandsTest::newFromTemplateBuildsTheChosenWorld()
+{
+    const QList<QAction*> entries = window->templatesMenu->actions();
+    QCOMPARE(entries.size(), static_cast<int>(worldTemplates().size()));
+
+    makeDocument(3);
+    const std::string before = worldText(*world());
+    window->answers = {QMessageBox::Discard, QMessageBox::Discard};
+    entries[0]->trigger();
+    QCOMPARE(window->templateDialogs, 1);
+    QCOMPARE(worldText(*world()), before);
+    QVERIFY(window->modified);
+
+    window->templateChoice = TemplateChoice{500, 7};
+    entries[1]->trigger();
+    QCOMPARE(window->questions, QStringList({kBeforeNew, kBeforeNew}));
+    World built;
+    buildFromTemplate(worldTemplates()[1], built, 500, 7);
+    QCOMPARE(worldText(*world()), worldText(built));
+    QVERIFY(world()->gravityTheta > 0);
+    QCOMPARE(window->gravityThetaEdit->text().toDouble(), world()->gravityTheta);
+    QVERIFY(!window->modified);
+    QCOMPARE(window->storeCombo->count(), 0);
+    QVERIFY(!window->undoAction->isEnabled());
 }
 
 void FileCommandsTest::savingLeavesModifiedSoNewAsksAgain()

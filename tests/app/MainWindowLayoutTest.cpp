@@ -162,7 +162,7 @@ private slots:
     void menuEntriesInOrder()
     {
         QCOMPARE(entryTexts(window->fileMenu),
-                 QStringList({"&New", "&Open", "Open &Recent", "&Examples", "&Save As...", "---", "&Print Image", "&Print Text", "---",
+                 QStringList({"&New", "New from &Template", "&Open", "Open &Recent", "&Examples", "&Save As...", "---", "&Print Image", "&Print Text", "---",
                               "&Quit"}));
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",
@@ -316,6 +316,7 @@ private slots:
     {
         MainWindow* w = window.get();
         compareRows(0, {{"G", w->gravityEdit},
+                        {"Opening angle", w->gravityThetaEdit},
                         {"Energy", w->energyEdit},
                         {"", w->bodyCombo},
                         {"Name", w->nameEdit},

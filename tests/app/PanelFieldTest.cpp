@@ -72,6 +72,8 @@ double modelValue(const MainWindow& window, EditMember field)
         return window.world->gravityConstant;
     if (edit == window.massEdit)
         return body->mass;
+    if (edit == window.gravityThetaEdit)
+        return window.world->gravityTheta;
     if (edit == window.velXEdit)
         return body->velocity.x;
     if (edit == window.viewSizeEdit)
@@ -166,6 +168,10 @@ private slots:
         QTest::newRow("C, mass 1,5") << QLocale::c() << &MainWindow::massEdit << "1,5" << kRefused;
         QTest::newRow("C, negative view size") << QLocale::c() << &MainWindow::viewSizeEdit << "-3" << kRefused;
         QTest::newRow("C, unfinished exponent") << QLocale::c() << &MainWindow::velXEdit << "1e" << kRefused;
+        QTest::newRow("German desktop, opening angle 0.7")
+            << kGerman << &MainWindow::gravityThetaEdit << "0.7" << 0.7;
+        QTest::newRow("C, opening angle above its range")
+            << QLocale::c() << &MainWindow::gravityThetaEdit << "1.5" << kRefused;
     }
 
     void refusedEntryIsMarkedAndEscapeRestores()
