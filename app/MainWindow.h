@@ -10,6 +10,7 @@
 
 #include "SceneWindow.h"
 
+class CrashRecovery;
 class FuturePathsRows;
 class GLWidget;
 class GraphsDock;
@@ -279,6 +280,9 @@ protected:
     virtual QString chooseOpenFileName();
     virtual QString chooseSaveFileName();
     virtual QMessageBox::StandardButton askToSave(const QString& text);
+    /// Restore (true) or Discard, after a crash (CrashRecovery.h).
+    virtual bool askToRestore(const QString& text);
+    friend bool offerRecovery(MainWindow& window, CrashRecovery& recovery);
     virtual void warn(const QString& title, const QString& text);
     /// The number of bodies and the seed for `from`; none when cancelled.
     virtual std::optional<TemplateChoice> askTemplateChoice(const WorldTemplate& from);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -191,6 +192,15 @@ QMessageBox::StandardButton MainWindow::askToSave(const QString& text)
 {
     return QMessageBox::question(this, tr("Save Confirmation"), text,
         QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Save);
+}
+
+bool MainWindow::askToRestore(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, tr("Restore"), text, QMessageBox::Discard, this);
+    QPushButton* restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
 }
 
 void MainWindow::warn(const QString& title, const QString& text)

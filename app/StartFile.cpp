@@ -6,5 +6,5 @@ void openStartFile(MainWindow* window, const QStringList& arguments)
 {
     if (arguments.size() < 2 || arguments.at(1).isEmpty())
         return;
-    window->openWorldFile(arguments.at(1));
+    window->openExample(arguments.at(1));
 }

@@ -1,3 +1,4 @@
+#include "CrashRecovery.h"
 #include "GLFormat.h"
 #include "MainWindow.h"
 #include "PairThreads.h"
@@ -8,6 +9,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSplashScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdlib>
@@ -41,8 +43,18 @@ int main(int argc, char** argv)
     // Once the event loop runs, so that a warning about the file has the
     // window under it.
     const QStringList arguments = QCoreApplication::arguments();
-    QTimer::singleShot(0, window, [window, arguments] { openStartFile(window, arguments); });
+    CrashRecovery* recovery = new CrashRecovery(*window->document, CrashRecovery::defaultPath());
+    QObject::connect(recovery, &CrashRecovery::written, window, [window](const QString& error) {
+        if (!error.isEmpty())
+            window->statusBar()->showMessage(error);
+    });
+    QTimer::singleShot(0, window, [window, recovery, arguments] {
+        offerRecovery(*window, *recovery);
+        openStartFile(window, arguments);
+    });
     int result = app->exec();
+    // A normal exit: the recovery file goes.
+    delete recovery;
     delete splash;
     delete pixmap;
     delete window;

@@ -116,7 +116,11 @@ QByteArray worldFileText(const World& world)
 
 bool writeWorldFile(const QString& path, const World& world, QString* error)
 {
-    const QByteArray text = worldFileText(world);
+    return writeWorldFileText(path, worldFileText(world), error);
+}
+
+bool writeWorldFileText(const QString& path, const QByteArray& text, QString* error)
+{
     return writeFileSafely(
         path,
         [&text](QIODevice& device) {

@@ -25,6 +25,9 @@ QString worldFileReportText(const QString& path, const WorldTextReport& report);
 /// The world in the world file format, every number exact.
 QByteArray worldFileText(const World& world);
 
+/// Writes `text`, a world file's, to `path` through writeFileSafely. Any
+/// thread may call it.
+bool writeWorldFileText(const QString& path, const QByteArray& text, QString* error);
 /// Writes worldFileText of `world` to `path` through writeFileSafely: a file
 /// there is replaced only once the whole text is written. False with `error`
 /// set to the reason otherwise.

@@ -2,7 +2,7 @@
 
 // The main window with its questions answered by the test instead of a dialog:
 // file names, the save confirmation, a template's bodies and seed, the print
-// dialog; warnings are recorded.
+// dialog, the offer to restore after a crash; warnings are recorded.
 
 #include "MainWindow.h"
 #include "NewFromTemplate.h"
@@ -20,6 +20,8 @@ public:
     bool printAccepted = true;
     /// The template dialog's answer; none means cancelled.
     std::optional<TemplateChoice> templateChoice;
+    /// Restore after a crash (true) or Discard.
+    bool restoreAnswer = false;
 
     QStringList questions;
     QStringList warnings;
@@ -43,6 +45,11 @@ protected:
     {
         questions << text;
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
+    bool askToRestore(const QString& text) override
+    {
+        questions << text;
+        return restoreAnswer;
     }
     void warn(const QString& title, const QString& text) override { warnings << title + ": " + text; }
     std::optional<TemplateChoice> askTemplateChoice(const WorldTemplate&) override

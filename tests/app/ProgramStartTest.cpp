@@ -56,10 +56,11 @@ private slots:
     void withSplashTheProgramRuns()
     {
         QProcess program;
-        // Settings of its own, never the user's.
-        QTemporaryDir config;
+        // Settings and a recovery file of its own, never the user's.
+        QTemporaryDir config, data;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("XDG_DATA_HOME", data.path());
         program.setProcessEnvironment(environment);
         program.start(ORBITELLE_PROGRAM, {});
         QVERIFY(program.waitForStarted());

@@ -1,0 +1,113 @@
+#include "CrashRecovery.h"
+
+#include "MainWindow.h"
+#include "RecentFiles.h"
+#include "WorldDocument.h"
+#include "WorldFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+CrashRecovery::CrashRecovery(WorldDocument& document, const QString& path, QObject* parent)
+    : QObject(parent), document(document), recoveryPath(path), lock(path + QStringLiteral(".lock"))
+{
+    worker.setMaxThreadCount(1);
+    // Held as long as the program lives; only a lock whose program is gone is stale.
+    lock.setStaleLockTime(0);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    locked = lock.tryLock(0);
+    const QFileInfo found(path);
+    leftBehind = locked && (found.exists() || found.isSymLink());
+
+    timer.setInterval(kIntervalMs);
+    connect(&timer, &QTimer::timeout, this, [this] {
+        if (pending)
+            writeNow();
+    });
+    connect(&document, &WorldDocument::worldEdited, this, &CrashRecovery::changed);
+    connect(&document, &WorldDocument::worldReplaced, this, &CrashRecovery::changed);
+    connect(&document, &WorldDocument::ticked, this, &CrashRecovery::changed);
+    connect(&document, &WorldDocument::timelineMoved, this, &CrashRecovery::changed);
+    connect(&document, &WorldDocument::runStopped, this, &CrashRecovery::writeNow);
+    connect(&document, &WorldDocument::modifiedChanged, this, &CrashRecovery::modifiedChanged);
+    if (document.isModified())
+        changed();
+}
+
+CrashRecovery::~CrashRecovery()
+{
+    if (!locked)
+        return;
+    worker.waitForDone();
+    QFile::remove(recoveryPath);
+}
+
+QString CrashRecovery::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Orbitelle/recovery.orbitelle");
+}
+
+void CrashRecovery::changed()
+{
+    pending = true;
+    if (document.isModified() && !timer.isActive())
+        timer.start();
+}
+
+void CrashRecovery::modifiedChanged(bool modified)
+{
+    if (modified) {
+        changed();
+        return;
+    }
+    timer.stop();
+    pending = false;
+    discard();
+}
+
+void CrashRecovery::writeNow()
+{
+    if (!locked || !document.isModified())
+        return;
+    pending = false;
+    // The text is made here, where the world lives; the disk is the worker's.
+    const QByteArray text = worldFileText(document.world());
+    worker.start([this, text] {
+        QString error;
+        if (!writeWorldFileText(recoveryPath, text, &error))
+            error = tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(recoveryPath), error);
+        QMetaObject::invokeMethod(this, [this, error] { emit written(error); }, Qt::QueuedConnection);
+    });
+}
+
+void CrashRecovery::discard()
+{
+    if (!locked)
+        return;
+    worker.start([path = recoveryPath] { QFile::remove(path); });
+}
+
+void CrashRecovery::waitForWrites()
+{
+    worker.waitForDone();
+}
+
+bool offerRecovery(MainWindow& window, CrashRecovery& recovery)
+{
+    if (!recovery.foundLeftBehind())
+        return false;
+    const QString question = QObject::tr("Orbitelle did not close properly. Restore the world from %1?")
+                                 .arg(QDir::toNativeSeparators(recovery.path()));
+    if (window.askToRestore(question) && window.openWorldFile(recovery.path())) {
+        window.recentFiles->forget(recovery.path());
+        window.document->setModified(true);
+        // Opening removed the file; the world is in it again at once.
+        recovery.writeNow();
+        return true;
+    }
+    recovery.discard();
+    return false;
+}
