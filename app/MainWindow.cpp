@@ -2,8 +2,10 @@
 
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
+#include "OrbitReadout.h"
 #include "Settings.h"
 #include "StatusClock.h"
+#include "UnitsDisplay.h"
 #include "World.h"
 #include "WorldDocument.h"
 
@@ -19,7 +21,11 @@ MainWindow::MainWindow()
     setCentralWidget(glWidget);
 
     createMenus();
+    // Before the docks: their fields are laid out with the units beside them.
+    unitsDisplay = new UnitsDisplay(*document, statusBar(), this);
     createDocks();
+    connect(this, &MainWindow::panelRefreshed, unitsDisplay, &UnitsDisplay::refresh);
+    connect(this, &MainWindow::panelRefreshed, orbitReadout, &OrbitReadout::refresh);
     createGraphsDock();
     watchSliderPresses();
     statusClock = new StatusClock(*document, glWidget->frameRate, statusBar(), this);

@@ -14,6 +14,9 @@ class CrashRecovery;
 class FuturePathsRows;
 class GLWidget;
 class GraphsDock;
+class NotesBox;
+class OrbitEntries;
+class OrbitReadout;
 namespace panel {
 struct Row;
 } // namespace panel
@@ -35,6 +38,7 @@ class QTimer;
 class TimelineControls;
 struct TemplateChoice;
 struct WorldTemplate;
+class UnitsDisplay;
 
 /// The one top-level window: owns the document with its World and the scene
 /// view, builds the menus and the three docks of the control panel; its slots
@@ -60,6 +64,8 @@ public:
     bool& modified;
     QTimer* simTimer = nullptr;
     QTimer* controlsTimer = nullptr;
+    /// The units the world names ("Units" row; Units.h).
+    QComboBox* unitsCombo = nullptr;
     QComboBox* bodyCombo = nullptr;
     QLineEdit* nameEdit = nullptr;
     QLineEdit* posXEdit = nullptr;
@@ -146,6 +152,16 @@ public:
     /// The conservation graph, under the view (GraphsDock.h).
     GraphsDock* graphsDock = nullptr;
 
+    /// The units beside the panel's fields and in the status bar
+    /// (UnitsDisplay.h), the selected body's orbit under its rows
+    /// (OrbitReadout.h), Camera > Show orbit and Show swept areas
+    /// (OrbitEntries.h), and the world's notes in the Controls dock
+    /// (NotesBox.h). The first two follow every refresh of the panel.
+    UnitsDisplay* unitsDisplay = nullptr;
+    OrbitReadout* orbitReadout = nullptr;
+    OrbitEntries* orbitEntries = nullptr;
+    NotesBox* notesBox = nullptr;
+
     // --- control panel (MainWindowControls.cpp; its rows in PanelRows.cpp) ---
 
     /// Every edit of a panel row passes here, from the row's own slot or
@@ -210,6 +226,11 @@ public:
     /// Prints the world's text on `printer` in a 9-point fixed-pitch font.
     void printText(QPrinter* printer);
 
+signals:
+    /// The panel has shown the world again (s_updatecontrols): the window's
+    /// parts that show the world beside it follow.
+    void panelRefreshed();
+
 public slots:
     void s_maybenew();
     void s_maybeopen();
@@ -244,6 +265,9 @@ public slots:
     void s_newbody() override;
     void s_deletebody() override;
     void s_circularorbit() override;
+    /// "Orbit around NAME...": asks for the orbit's numbers (OrbitDialog.h),
+    /// then puts the selected body on it, one step.
+    void s_orbitaround() override;
     void s_draggedvelocity() override;
     void s_changedg();
     void s_changedsimspeed();

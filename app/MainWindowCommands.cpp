@@ -2,6 +2,8 @@
 
 #include "Camera.h"
 #include "MouseAndKeys.h"
+#include "OrbitDialog.h"
+#include "OrbitElements.h"
 #include "Version.h"
 #include "World.h"
 #include "WorldDocument.h"
@@ -80,6 +82,19 @@ void MainWindow::s_circularorbit()
 {
     if (!running)
         document->circularOrbitOfSelected();
+    s_updatecontrols();
+}
+
+void MainWindow::s_orbitaround()
+{
+    const World& shown = *world;
+    const Body* body = shown.getBody(shown.selectedId);
+    const Body* primary = body ? orbitPrimary(shown, *body) : nullptr;
+    if (running || !primary)
+        return;
+    OrbitDialog dialog(QString::fromUtf8(primary->name), this);
+    if (dialog.exec() == QDialog::Accepted)
+        document->orbitOfSelected(dialog.request());
     s_updatecontrols();
 }
 

@@ -85,6 +85,7 @@ void MainWindow::s_updatecontrols()
     enablePanel();
     enableEditActions();
     statusClock->showClock();
+    emit panelRefreshed();
     --refreshDepth;
 }
 

@@ -1,14 +1,19 @@
 #include "MainWindow.h"
 
 #include "FuturePathsRows.h"
+#include "GLWidget.h"
+#include "NotesBox.h"
+#include "OrbitReadout.h"
 #include "PanelParts.h"
 #include "PanelRows.h"
+#include "UnitsDisplay.h"
 #include "TimelineControls.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -51,13 +56,19 @@ void MainWindow::createDocks()
             for (const panel::Part& part : row.parts)
                 widgets.push_back(panel::buildPart(*this, row, part));
             QWidget* field = widgets.size() == 1 ? widgets.front() : newButtonRow(widgets);
+            if (auto* edit = qobject_cast<QLineEdit*>(field); edit && row.unit)
+                unitsDisplay->withUnit(edit, *row.unit);
             if (row.label.isEmpty())
                 form->addRow(field);
             else
                 form->addRow(row.label, field);
         }
+        if (d.dock == panel::Dock::Simulation)
+            orbitReadout = new OrbitReadout(form, *unitsDisplay, *document, glWidget->orbits.watch(), this);
         if (d.dock == panel::Dock::View)
             futurePaths->addRowsTo(form);
+        if (d.dock == panel::Dock::Controls)
+            notesBox = new NotesBox(form, *document, this);
         // Under the elapsed time, the moment it belongs to.
         if (d.dock == panel::Dock::Controls)
             form->insertRow(1, tr("Timeline"), timelineControls->bar());

@@ -4,6 +4,7 @@
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "NewFromTemplate.h"
+#include "OrbitEntries.h"
 #include "RecentFiles.h"
 #include "TimelineControls.h"
 #include "WorldDocument.h"
@@ -84,6 +85,7 @@ void MainWindow::createMenus()
     cameraMenu->addSeparator();
     fullScreenAction =
         addEntry(this, cameraMenu, "Toggle fullscreen mode", QKeySequence(Qt::Key_F11), &MainWindow::s_fullscreen);
+    orbitEntries = new OrbitEntries(cameraMenu, glWidget, *document, this);
     // Last in the Camera menu; its rows go into the View dock.
     futurePaths = new FuturePathsRows(glWidget->futurePaths, this);
     cameraMenu->addSeparator();

@@ -39,15 +39,8 @@ struct PartBuilder {
 
     QWidget* operator()(QLineEdit* MainWindow::*member) const
     {
-        QLineEdit* edit = new PanelField();
-        if (part.entry == Entry::ReadOnly) {
-            edit->setReadOnly(true);
-            // The window's own background says that nothing can be typed here.
-            QPalette looks = edit->palette();
-            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
-            edit->setPalette(looks);
-        } else {
+        QLineEdit* edit = part.entry == Entry::ReadOnly ? newReadOnlyField() : new PanelField();
+        if (part.entry != Entry::ReadOnly) {
             // Mass, radius, view size and grid width make no sense below zero.
             if (part.entry == Entry::Number) {
                 const ValueBounds bounds = boundsOf(part.range);
@@ -86,6 +79,18 @@ struct PartBuilder {
 };
 
 } // namespace
+
+QLineEdit* newReadOnlyField()
+{
+    QLineEdit* edit = new PanelField();
+    edit->setReadOnly(true);
+    // The window's own background says that nothing can be typed here.
+    QPalette looks = edit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        looks.setColor(group, QPalette::Base, looks.color(group, QPalette::Window));
+    edit->setPalette(looks);
+    return edit;
+}
 
 QWidget* buildPart(MainWindow& window, const Row& row, const Part& part)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 class MainWindow;
+class QLineEdit;
 class QWidget;
 
 namespace panel {
@@ -13,5 +14,8 @@ struct Row;
 /// otherwise, for a row with a `set`, straight to the window's panel edit of
 /// `row`, which must outlive the widget.
 QWidget* buildPart(MainWindow& window, const Row& row, const Part& part);
+
+/// A field that only shows, looking so: the panel's read-only rows.
+QLineEdit* newReadOnlyField();
 
 } // namespace panel

@@ -105,18 +105,21 @@ Row row(Dock dock, const QString& label, std::vector<Part> parts, Field field = 
 
 /// A number of the world in a line edit.
 Row worldNumber(Dock dock, const QString& label, Field field, QLineEdit* MainWindow::*member, ValueRange range,
-                Slot slot, Enabled enabled, double World::*number)
+                Slot slot, Enabled enabled, double World::*number, std::optional<Quantity> unit = std::nullopt)
 {
     Row r = row(dock, label, {lineEdit(member, Entry::Number, range, slot, enabled)}, field);
+    r.unit = unit;
     r.get = [number](const World& world, const Body*) { return QVariant(world.*number); };
     r.set = [number](World& world, Body*, const QVariant& value) { world.*number = value.toDouble(); };
     return r;
 }
 
 /// A measurement of the world, shown only.
-Row worldMeasure(Dock dock, const QString& label, QLineEdit* MainWindow::*member, double (*measure)(const World&))
+Row worldMeasure(Dock dock, const QString& label, QLineEdit* MainWindow::*member, double (*measure)(const World&),
+                 Quantity unit)
 {
     Row r = row(dock, label, {lineEdit(member, Entry::ReadOnly, ValueRange::Any, nullptr, Enabled::Untouched)});
+    r.unit = unit;
     r.get = [measure](const World& world, const Body*) { return QVariant(measure(world)); };
     return r;
 }
@@ -131,10 +134,12 @@ Row bodyRow(const QString& label, Field field, Part part)
     return r;
 }
 
-Row bodyVectorNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, BodyNumber number)
+Row bodyVectorNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, BodyNumber number,
+                     Quantity unit)
 {
     Row r = bodyRow(label, field,
                     lineEdit(member, Entry::Number, ValueRange::Finite, slot, Enabled::WhileStoppedWithSelection));
+    r.unit = unit;
     r.get = [number](const World&, const Body* body) { return QVariant((body->*number.vector).*number.component); };
     r.set = [number](World&, Body* body, const QVariant& value) {
         (body->*number.vector).*number.component = value.toDouble();
@@ -142,10 +147,12 @@ Row bodyVectorNumber(const QString& label, Field field, QLineEdit* MainWindow::*
     return r;
 }
 
-Row bodyNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, double Body::*number)
+Row bodyNumber(const QString& label, Field field, QLineEdit* MainWindow::*member, Slot slot, double Body::*number,
+               Quantity unit)
 {
     Row r = bodyRow(label, field,
                     lineEdit(member, Entry::Number, ValueRange::NonNegative, slot, Enabled::WhileStoppedWithSelection));
+    r.unit = unit;
     r.get = [number](const World&, const Body* body) { return QVariant(body->*number); };
     r.set = [number](World&, Body* body, const QVariant& value) { body->*number = value.toDouble(); };
     return r;
@@ -177,8 +184,27 @@ const std::vector<Row>& rows()
         std::vector<Row> t;
 
         // "Simulation"
+        // In the order of unitSystems(): an entry's index is the Units value.
+        // Choosing a system sets G to its value, in the same step.
+        QStringList systems;
+        for (int i = 0; i < kUnitSystemCount; ++i)
+            systems << unitSystems()[i].choice;
+        Row units = row(Dock::Simulation, "Units", {combo(&M::unitsCombo, systems, nullptr, stopped)});
+        units.get = [](const World& world, const Body*) { return QVariant(static_cast<int>(world.units)); };
+        units.set = [](World& world, Body*, const QVariant& value) {
+            const int index = value.toInt();
+            if (index < 0 || index >= kUnitSystemCount)
+                return;
+            const UnitSystem& system = unitSystems()[index];
+            world.units = system.units;
+            if (system.gravityConstant != 0.0)
+                world.gravityConstant = system.gravityConstant;
+        };
+        units.marksModified = true;
+        units.refreshes = true;
+        t.push_back(units);
         Row gravity = worldNumber(Dock::Simulation, "G", Field::Gravity, &M::gravityEdit, ValueRange::Finite,
-                                  &M::s_changedg, stopped, &World::gravityConstant);
+                                  &M::s_changedg, stopped, &World::gravityConstant, Quantity::GravityConstant);
         gravity.marksModified = true;
         gravity.refreshes = true;
         t.push_back(gravity);
@@ -189,7 +215,7 @@ const std::vector<Row>& rows()
         theta.refreshes = true;
         t.push_back(theta);
         t.push_back(worldMeasure(Dock::Simulation, "Energy", &M::energyEdit,
-                                 [](const World& w) { return w.getEnergy(); }));
+                                 [](const World& w) { return w.getEnergy(); }, Quantity::Energy));
         // Filled with the bodies' names by the refresh; choosing one selects it.
         t.push_back(row(Dock::Simulation, QString(), {combo(&M::bodyCombo, {}, &M::s_changedcombo, stopped)}));
         Row name = bodyRow("Name", Field::Name,
@@ -201,15 +227,16 @@ const std::vector<Row>& rows()
         };
         t.push_back(name);
         t.push_back(bodyVectorNumber("Position (X)", Field::PositionX, &M::posXEdit, &M::s_changedposx,
-                                     {&Body::position, &Vector::x}));
+                                     {&Body::position, &Vector::x}, Quantity::Length));
         t.push_back(bodyVectorNumber("Position (Y)", Field::PositionY, &M::posYEdit, &M::s_changedposy,
-                                     {&Body::position, &Vector::y}));
+                                     {&Body::position, &Vector::y}, Quantity::Length));
         t.push_back(bodyVectorNumber("Velocity (X)", Field::VelocityX, &M::velXEdit, &M::s_changedvelx,
-                                     {&Body::velocity, &Vector::x}));
+                                     {&Body::velocity, &Vector::x}, Quantity::Speed));
         t.push_back(bodyVectorNumber("Velocity (Y)", Field::VelocityY, &M::velYEdit, &M::s_changedvely,
-                                     {&Body::velocity, &Vector::y}));
-        t.push_back(bodyNumber("Mass", Field::Mass, &M::massEdit, &M::s_changedmass, &Body::mass));
-        t.push_back(bodyNumber("Radius", Field::Radius, &M::radiusEdit, &M::s_changedradius, &Body::radius));
+                                     {&Body::velocity, &Vector::y}, Quantity::Speed));
+        t.push_back(bodyNumber("Mass", Field::Mass, &M::massEdit, &M::s_changedmass, &Body::mass, Quantity::Mass));
+        t.push_back(bodyNumber("Radius", Field::Radius, &M::radiusEdit, &M::s_changedradius, &Body::radius,
+                               Quantity::Length));
         t.push_back(bodyColour("Red", Field::Red, &M::redSlider, &M::s_changedcolorr, &Body::colorR));
         t.push_back(bodyColour("Green", Field::Green, &M::greenSlider, &M::s_changedcolorg, &Body::colorG));
         t.push_back(bodyColour("Blue", Field::Blue, &M::blueSlider, &M::s_changedcolorb, &Body::colorB));
@@ -247,13 +274,14 @@ const std::vector<Row>& rows()
         track.refreshes = true;
         t.push_back(track);
         t.push_back(worldNumber(Dock::View, "Size", Field::ViewSize, &M::viewSizeEdit, ValueRange::NonNegative,
-                                &M::s_changedviewsize, viewEditable, &World::viewSize));
+                                &M::s_changedviewsize, viewEditable, &World::viewSize, Quantity::Length));
         t.push_back(worldNumber(Dock::View, "Center (X)", Field::ViewX, &M::viewXEdit, ValueRange::Finite,
-                                &M::s_changedviewx, viewEditable, &World::viewX));
+                                &M::s_changedviewx, viewEditable, &World::viewX, Quantity::Length));
         t.push_back(worldNumber(Dock::View, "Center (Y)", Field::ViewY, &M::viewYEdit, ValueRange::Finite,
-                                &M::s_changedviewy, viewEditable, &World::viewY));
+                                &M::s_changedviewy, viewEditable, &World::viewY, Quantity::Length));
         t.push_back(worldNumber(Dock::View, "Grid width", Field::GridWidth, &M::gridWidthEdit,
-                                ValueRange::NonNegative, &M::s_changedgridwidth, viewEditable, &World::gridWidth));
+                                ValueRange::NonNegative, &M::s_changedgridwidth, viewEditable, &World::gridWidth,
+                                Quantity::Length));
         // In the order of BodyStyle::Labels. A choice of the user, not of the
         // world: its slot keeps it in the settings, not in the world file.
         t.push_back(row(Dock::View, "Labels",
@@ -265,7 +293,7 @@ const std::vector<Row>& rows()
 
         // "Controls"
         t.push_back(worldMeasure(Dock::Controls, "Elapsed time", &M::elapsedTimeEdit,
-                                 [](const World& w) { return w.elapsedTime; }));
+                                 [](const World& w) { return w.elapsedTime; }, Quantity::Time));
         Row speed = row(Dock::Controls, "Speed factor",
                         {slider(&M::speedSlider, ValueRange::Speed, &M::s_changedsimspeed, Enabled::Always)},
                         Field::SpeedFactor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Units.h"
 #include "ValueRanges.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -134,6 +136,8 @@ struct Row {
     /// An edit refreshes the panel; the view settings reach the picture at
     /// its next frame without one.
     bool refreshes = false;
+    /// What its number measures: the world's units show it beside the field.
+    std::optional<Quantity> unit;
 };
 
 /// Every row of the three docks, top to bottom, "Simulation" then "View"

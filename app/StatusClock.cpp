@@ -5,6 +5,7 @@
 #include "ClosestPair.h"
 #include "FrameRate.h"
 #include "PanelNumber.h"
+#include "UnitsDisplay.h"
 #include "World.h"
 #include "WorldDocument.h"
 
@@ -102,6 +103,7 @@ void StatusClock::s_updatestatus()
 void StatusClock::showClock()
 {
     const World& world = document.world();
-    timeLabel->setText(tr("Time %1").arg(panelNumberText(world.elapsedTime)));
-    stepLabel->setText(tr("Step length %1").arg(panelNumberText(world.advancedTime)));
+    const auto time = [&world](double t) { return withUnitText(panelNumberText(t), world.units, Quantity::Time); };
+    timeLabel->setText(tr("Time %1").arg(time(world.elapsedTime)));
+    stepLabel->setText(tr("Step length %1").arg(time(world.advancedTime)));
 }

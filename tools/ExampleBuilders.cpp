@@ -485,7 +485,7 @@ const Example kExampleTable[] = {
         "Second law: press Start. The line from the star sweeps a wedge every twelfth of the\n"
         "period: fast and short near P, slow and long near A, and all of the same area.\n"
         "Third law: select each planet and compare its Period and Semi-major axis in the\n"
-        "Simulation dock, and its measured period in the status bar: twice the period, the\n"
+        "Simulation dock, and after a turn its Measured period there: twice the period, the\n"
         "axis 1.587 (the cube root of 4) times as long.",
         keplersLaws},
 };

@@ -148,12 +148,16 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
         deleteAction->setEnabled(!parentWindow->clockRunning());
     }
     QAction* orbitAction = nullptr;
+    QAction* orbitByNumbersAction = nullptr;
     if (const Body* body = shown->getBody(shown->selectedId)) {
         const CircularOrbit orbit = circularOrbitFor(*shown, *body);
         if (orbit.primary) {
             const QString name = QString::fromUtf8(orbit.primary->name).replace('&', "&&");
             orbitAction = menu.addAction(QStringLiteral("Circular orbit around %1").arg(name));
             orbitAction->setEnabled(!parentWindow->clockRunning() && orbit.possible);
+            // The dialog tells which orbits it cannot make.
+            orbitByNumbersAction = menu.addAction(QStringLiteral("Orbit around %1...").arg(name));
+            orbitByNumbersAction->setEnabled(!parentWindow->clockRunning() && orbit.possible);
         }
     }
 
@@ -177,6 +181,8 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
         parentWindow->s_deletebody();
     } else if (chosen && chosen == orbitAction) {
         parentWindow->s_circularorbit();
+    } else if (chosen && chosen == orbitByNumbersAction) {
+        parentWindow->s_orbitaround();
     }
     parentWindow->s_updatecontrols();
 }

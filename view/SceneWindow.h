@@ -24,6 +24,9 @@ public:
     /// Puts the selected body on the circular orbit about the body that pulls
     /// it hardest (CircularOrbit.h), when there is one; the document changes.
     virtual void s_circularorbit() = 0;
+    /// Asks for an orbit of the selected body about that same body by its
+    /// numbers (eccentricity, apsis, direction) and puts it there.
+    virtual void s_orbitaround() {}
     /// A Ctrl drag has set the selected body's velocity: the document changes.
     virtual void s_draggedvelocity() = 0;
 

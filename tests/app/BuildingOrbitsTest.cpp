@@ -251,12 +251,15 @@ void BuildingOrbitsTest::circularOrbitEntry_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<bool>>("enabled");
 
-    const QStringList withOrbit{"Create new object", "Delete Planet", "Circular orbit around Star"};
+    const QStringList withOrbit{"Create new object", "Delete Planet", "Circular orbit around Star",
+                                "Orbit around Star..."};
     QTest::newRow("no other body: absent") << false << 1.0 << false
                                            << QStringList{"Create new object", "Delete Planet"} << QList<bool>{true, true};
-    QTest::newRow("around the star") << true << 1.0 << false << withOrbit << QList<bool>{true, true, true};
-    QTest::newRow("while running: disabled") << true << 1.0 << true << withOrbit << QList<bool>{false, false, false};
-    QTest::newRow("repulsive gravity: no orbit") << true << -1.0 << false << withOrbit << QList<bool>{true, true, false};
+    QTest::newRow("around the star") << true << 1.0 << false << withOrbit << QList<bool>{true, true, true, true};
+    QTest::newRow("while running: disabled") << true << 1.0 << true << withOrbit
+                                             << QList<bool>{false, false, false, false};
+    QTest::newRow("repulsive gravity: no orbit") << true << -1.0 << false << withOrbit
+                                                 << QList<bool>{true, true, false, false};
 }
 
 void BuildingOrbitsTest::circularOrbitEntry()
@@ -298,7 +301,7 @@ void BuildingOrbitsTest::choosingTheCircularOrbit()
 
     const MenuSeen seen = contextMenuAt(QPoint(400, 200), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     QVERIFY(seen.shown);
-    QCOMPARE(seen.texts.last(), QString("Circular orbit around Star"));
+    QCOMPARE(seen.texts.value(2), QString("Circular orbit around Star"));
     planet = world()->getBody(id);
     const Vector expected = circularOrbitFor(*world(), *planet).velocity;
     QCOMPARE(planet->velocity.x, expected.x);

@@ -6,6 +6,9 @@
 #include "GLFormat.h"
 #include "GraphsDock.h"
 #include "MainWindow.h"
+#include "NotesBox.h"
+#include <QGroupBox>
+#include "OrbitReadout.h"
 #include "PanelNumber.h"
 #include "TimelineControls.h"
 #include "WindowTest.h"
@@ -167,7 +170,8 @@ private slots:
         QCOMPARE(entryTexts(window->cameraMenu),
                  QStringList({"Zoom &Out", "Zoom &In", "---", "Pan &Right", "Pan &Left", "Pan &Up", "Pan &Down",
                               "---", "Find &center of mass", "Find &selected object", "---",
-                              "Toggle fullscreen mode", "---", "Show &future paths"}));
+                              "Toggle fullscreen mode", "---", "Show &orbit", "Show swept &areas", "---",
+                              "Show &future paths"}));
         QCOMPARE(entryTexts(window->simulationMenu),
                  QStringList({"&Start", "St&op", "Step &Back", "Step &Forward", "---", "S&tore", "&Restore", "---",
                               "New &Body", "&Delete Body"}));
@@ -315,7 +319,8 @@ private slots:
     void simulationDockRows()
     {
         MainWindow* w = window.get();
-        compareRows(0, {{"G", w->gravityEdit},
+        compareRows(0, {{"Units", w->unitsCombo},
+                        {"G", w->gravityEdit},
                         {"Opening angle", w->gravityThetaEdit},
                         {"Energy", w->energyEdit},
                         {"", w->bodyCombo},
@@ -330,8 +335,16 @@ private slots:
                         {"Green", w->greenSlider},
                         {"Blue", w->blueSlider},
                         {"Options", w->drawOptionsCombo},
-                        {"", nullptr}});
-        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[0]->widget()->layout())).last().widget;
+                        {"", nullptr},
+                        {"Orbit around", w->orbitReadout->primary},
+                        {"Semi-major axis", w->orbitReadout->semiMajorAxis},
+                        {"Eccentricity", w->orbitReadout->eccentricity},
+                        {"Period", w->orbitReadout->period},
+                        {"Periapsis", w->orbitReadout->periapsis},
+                        {"Apoapsis", w->orbitReadout->apoapsis},
+                        {"Turns", w->orbitReadout->turns},
+                        {"Measured period", w->orbitReadout->measuredPeriod}});
+        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[0]->widget()->layout())).at(16).widget;
         QCOMPARE(rowWidgets(buttons), (QList<QWidget*>{w->newBodyButton, w->deleteBodyButton}));
         QCOMPARE(w->newBodyButton->text(), QString("New"));
         QCOMPARE(w->deleteBodyButton->text(), QString("Delete"));
@@ -369,8 +382,9 @@ private slots:
                         {"Timeline", w->timelineControls->bar()},
                         {"Speed factor", w->speedSlider},
                         {"", w->startStopButton},
-                        {"", nullptr}});
-        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[2]->widget()->layout())).last().widget;
+                        {"", nullptr},
+                        {"", w->notesBox->box}});
+        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[2]->widget()->layout())).at(4).widget;
         QCOMPARE(rowWidgets(buttons), (QList<QWidget*>{w->storeButton, w->restoreButton, w->storeCombo}));
         QCOMPARE(w->storeButton->text(), QString("Store"));
         QCOMPARE(w->restoreButton->text(), QString("Restore"));

@@ -5,6 +5,7 @@
 // the history's bounds.
 
 #include "DocumentFixture.h"
+#include "OrbitByNumbers.h"
 
 #include "World.h"
 #include "WorldDocument.h"
@@ -50,6 +51,14 @@ TEST_F(DocumentTest, EveryKindOfStepIsUndoneAndRedoneBitForBit)
          [&](WorldDocument& d) {
              selectIn(d, "Moon");
              EXPECT_TRUE(d.circularOrbitOfSelected());
+         }},
+        {"orbit by its numbers", "Orbit of Moon",
+         [&](WorldDocument& d) {
+             selectIn(d, "Moon");
+             OrbitRequest request;
+             request.eccentricity = 0.5;
+             request.place = OrbitRequest::Place::Apoapsis;
+             EXPECT_TRUE(d.orbitOfSelected(request));
          }},
         {"dragged velocity", "Velocity of Sun",
          [&](WorldDocument& d) {

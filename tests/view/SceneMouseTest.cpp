@@ -312,8 +312,9 @@ void SceneMouseTest::deleteTheBodyUnderThePointer()
 
     const MenuSeen seen = contextMenuAt(QPoint(420, 180), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     QVERIFY(seen.shown);
-    QCOMPARE(seen.texts, (QStringList{"Create new object", "Delete Moon", "Circular orbit around Sun"}));
-    QCOMPARE(seen.enabled, (QList<bool>{true, true, true}));
+    QCOMPARE(seen.texts,
+             (QStringList{"Create new object", "Delete Moon", "Circular orbit around Sun", "Orbit around Sun..."}));
+    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, true}));
 
     QCOMPARE(world()->bodies->getElements(), 1);
     QVERIFY(!world()->getBody("Moon"));

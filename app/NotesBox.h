@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QFormLayout;
+class QGroupBox;
+class QPlainTextEdit;
+class WorldDocument;
+
+/// The world's notes (the "#" lines at the top of its file, as an example or
+/// a teacher's lesson has them) in a read-only "Notes" box of the Controls
+/// dock, hidden while the world has none. It follows the document: a world
+/// opened, made new or restored brings its own notes.
+class NotesBox : public QObject {
+    Q_OBJECT
+
+public:
+    /// Adds the box to the bottom of `form`.
+    NotesBox(QFormLayout* form, const WorldDocument& document, QObject* parent);
+
+    /// Shows the notes of the document's world, or hides the box.
+    void refresh();
+
+    QGroupBox* box = nullptr;
+    QPlainTextEdit* text = nullptr;
+
+private:
+    const WorldDocument& document;
+};

@@ -1,0 +1,321 @@
+// Reading an orbit in the main window: the world's units in the panel and the
+// status bar, the selected body's orbit rows, the orbit asked for by its
+// numbers from the view's menu, and a lesson's file opening with its notes,
+// its selection and its orbit shown. The view is 800 x 400 widget pixels
+// showing x from -10 to 10 and y from -5 to 5, the origin at (400, 200).
+
+#include "AnsweredWindow.h"
+#include "ContextMenu.h"
+#include "GLWidget.h"
+#include "NotesBox.h"
+#include "OrbitDialog.h"
+#include "OrbitElements.h"
+#include "OrbitEntries.h"
+#include "OrbitReadout.h"
+#include "PanelNumber.h"
+#include "Settings.h"
+#include "StatusClock.h"
+#include "TestSupport.h"
+#include "Units.h"
+#include "UnitsDisplay.h"
+#include "WindowTest.h"
+#include "World.h"
+#include "WorldDocument.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Vector momentumOf(const World& world)
+{
+    Vector sum;
+    for (const ListNode* node = world.bodies->getHead(); node; node = node->next) {
+        const Body* b = bodyOf(node);
+        sum = sum + b->velocity * b->mass;
+    }
+    return sum;
+}
+
+} // namespace
+
+class ReadingOrbitsTest : public WindowTest<AnsweredWindow> {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void choosingUnitsSetsGAndShowsThem();
+    void orbitRows_data();
+    void orbitRows();
+    void orbitByNumbers_data();
+    void orbitByNumbers();
+    void lessonOpensWithNotesSelectionAndOrbit();
+    void orbitChoicesAreKept();
+
+private:
+    void openWindow();
+    Body* addBody(const char* name, double x, double y, double mass, Vector velocity = Vector());
+    QString settingsPath() const { return path("settings.ini"); }
+};
+
+void ReadingOrbitsTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    keepSettingsIn(settingsPath());
+}
+
+void ReadingOrbitsTest::openWindow()
+{
+    window = std::make_unique<AnsweredWindow>();
+    view()->setFixedSize(800, 400);
+    window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void ReadingOrbitsTest::init()
+{
+    QFile::remove(settingsPath());
+    openWindow();
+    world()->viewSize = 10;
+    world()->gridWidth = 1;
+    window->modified = false;
+    window->s_updatecontrols();
+}
+
+void ReadingOrbitsTest::cleanup()
+{
+    window.reset();
+}
+
+Body* ReadingOrbitsTest::addBody(const char* name, double x, double y, double mass, Vector velocity)
+{
+    Body* body = world()->createBody(name);
+    body->position = Vector(x, y, 0);
+    body->velocity = velocity;
+    body->mass = mass;
+    body->radius = 0.2;
+    return body;
+}
+
+void ReadingOrbitsTest::choosingUnitsSetsGAndShowsThem()
+{
+    world()->selectedId = addBody("Earth", 1, 0, 3e-6)->id;
+    window->s_updatecontrols();
+    UnitsDisplay* units = window->unitsDisplay;
+    QLabel* positionUnit = units->unitLabelOf(window->posXEdit);
+    QVERIFY(positionUnit);
+    QVERIFY(!positionUnit->isVisibleTo(window.get()));
+    const int stepsBefore = window->document->history()->count();
+
+    choose(window->unitsCombo, static_cast<int>(Units::AuYearSolarMass));
+    QCOMPARE(world()->gravityConstant, 4 * kPi * kPi);
+    QCOMPARE(world()->units, Units::AuYearSolarMass);
+    QCOMPARE(window->document->history()->count(), stepsBefore + 1);
+    QVERIFY(window->modified);
+    // The field stays a plain number; its unit stands beside it.
+    QCOMPARE(window->posXEdit->text(), panelNumberText(1));
+    QCOMPARE(positionUnit->text(), QStringLiteral("AU"));
+    QVERIFY(positionUnit->isVisibleTo(window.get()));
+    const QString year = QString::fromStdString(unitText(Units::AuYearSolarMass, Quantity::Time));
+    QVERIFY(!year.isEmpty());
+    QVERIFY2(window->statusClock->timeLabel->text().endsWith(" " + year), qPrintable(window->statusClock->timeLabel->text()));
+    QCOMPARE(units->unitLabelOf(window->orbitReadout->period)->text(), year);
+    QVERIFY(!units->mismatchLabel()->isVisibleTo(window.get()));
+
+    // G typed by hand keeps the names, and the status bar says they no longer hold.
+    typeInto(window->gravityEdit, "2");
+    QCOMPARE(world()->gravityConstant, 2.0);
+    QCOMPARE(world()->units, Units::AuYearSolarMass);
+    QVERIFY(units->mismatchLabel()->isVisibleTo(window.get()));
+
+    // Undone twice: no units, today's G, nothing beside the fields.
+    QVERIFY(window->document->undo());
+    QVERIFY(window->document->undo());
+    window->s_updatecontrols();
+    QCOMPARE(world()->units, Units::None);
+    QCOMPARE(world()->gravityConstant, 1.0);
+    QCOMPARE(window->unitsCombo->currentIndex(), 0);
+    QVERIFY(!positionUnit->isVisibleTo(window.get()));
+    QVERIFY(!units->mismatchLabel()->isVisibleTo(window.get()));
+    QVERIFY(!window->statusClock->timeLabel->text().endsWith(year));
+}
+
+void ReadingOrbitsTest::orbitRows_data()
+{
+    QTest::addColumn<bool>("star");
+    QTest::addColumn<double>("eccentricity");
+    QTest::addColumn<bool>("bound");
+
+    QTest::newRow("circular") << true << 0.0 << true;
+    QTest::newRow("eccentric") << true << 0.5 << true;
+    QTest::newRow("hyperbolic: no period, no apoapsis") << true << 1.5 << false;
+    QTest::newRow("alone: no primary, all empty") << false << 0.5 << true;
+}
+
+void ReadingOrbitsTest::orbitRows()
+{
+    QFETCH(bool, star);
+    QFETCH(double, eccentricity);
+    QFETCH(bool, bound);
+
+    // At periapsis r from a star at rest: v² = μ(1 + e)/r.
+    const double starMass = 100, planetMass = 1, r = 4;
+    const double mu = starMass + planetMass;
+    if (star)
+        addBody("Sun", 0, 0, starMass);
+    const double speed = std::sqrt(mu * (1 + eccentricity) / r);
+    world()->selectedId = addBody("Planet", r, 0, planetMass, Vector(0, speed, 0))->id;
+    window->s_updatecontrols();
+
+    const OrbitReadout* rows = window->orbitReadout;
+    if (!star) {
+        for (const QLineEdit* field : {rows->primary, rows->semiMajorAxis, rows->eccentricity, rows->period,
+                                       rows->periapsis, rows->apoapsis, rows->turns, rows->measuredPeriod})
+            QCOMPARE(field->text(), QString());
+        return;
+    }
+    const double a = r / (1 - eccentricity);
+    QCOMPARE(rows->primary->text(), QStringLiteral("Sun"));
+    QCOMPARE(rows->semiMajorAxis->text(), panelNumberText(a));
+    QCOMPARE(rows->eccentricity->text(), panelNumberText(eccentricity));
+    QCOMPARE(rows->periapsis->text(), panelNumberText(r));
+    QCOMPARE(rows->period->text(), bound ? panelNumberText(2 * kPi * std::sqrt(a * a * a / mu)) : QString());
+    QCOMPARE(rows->apoapsis->text(), bound ? panelNumberText(a * (1 + eccentricity)) : QString());
+    // No run yet: nothing measured.
+    QCOMPARE(rows->measuredPeriod->text(), QString());
+}
+
+void ReadingOrbitsTest::orbitByNumbers_data()
+{
+    QTest::addColumn<double>("eccentricity");
+    QTest::addColumn<int>("place"); // 0 periapsis, 1 apoapsis
+    QTest::addColumn<bool>("keepCentreOfMass");
+
+    QTest::newRow("circular") << 0.0 << 0 << true;
+    QTest::newRow("0.5 at periapsis") << 0.5 << 0 << true;
+    QTest::newRow("0.9 at apoapsis") << 0.9 << 1 << true;
+    QTest::newRow("0.5, the primary left alone") << 0.5 << 0 << false;
+}
+
+void ReadingOrbitsTest::orbitByNumbers()
+{
+    QFETCH(double, eccentricity);
+    QFETCH(int, place);
+    QFETCH(bool, keepCentreOfMass);
+
+    Body* sun = addBody("Sun", -5, 0, 100, Vector(0.25, -0.5, 0));
+    Body* planet = addBody("Planet", 0, 0, 2, Vector(1, 1, 0));
+    const Vector sunVelocity = sun->velocity;
+    const Vector momentum = momentumOf(*world());
+    const Vector planetVelocity = planet->velocity;
+    world()->selectedId = planet->id;
+    window->s_updatecontrols();
+    window->modified = false;
+    view()->repaint();
+    const int stepsBefore = window->document->history()->count();
+
+    bool asked = false;
+    answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<OrbitDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Orbit around Sun"));
+        QVERIFY(dialog->keepCentreOfMass->isChecked());
+        dialog->eccentricity->setValue(eccentricity);
+        dialog->place->setCurrentIndex(place);
+        dialog->keepCentreOfMass->setChecked(keepCentreOfMass);
+        dialog->buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    const MenuSeen seen =
+        contextMenuAt(view(), QPoint(400, 200), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.texts.value(3), QStringLiteral("Orbit around Sun..."));
+    QVERIFY(asked);
+
+    const BodyOrbit orbit = bodyOrbit(*world(), *planet);
+    QCOMPARE(orbit.primary, sun);
+    QVERIFY(std::abs(orbit.elements.eccentricity - eccentricity) <= 1e-12);
+    const double distance = 5;
+    const double apsis = place == 0 ? orbit.elements.periapsis : orbit.elements.apoapsis;
+    QVERIFY(std::abs(apsis - distance) <= 1e-12 * distance);
+    if (keepCentreOfMass) {
+        const Vector after = momentumOf(*world());
+        QVERIFY(std::abs(after.x - momentum.x) <= 1e-12 && std::abs(after.y - momentum.y) <= 1e-12);
+    } else {
+        QCOMPARE(sun->velocity.x, sunVelocity.x);
+        QCOMPARE(sun->velocity.y, sunVelocity.y);
+    }
+    QVERIFY(window->modified);
+    QCOMPARE(window->document->history()->count(), stepsBefore + 1);
+    QCOMPARE(window->document->history()->undoText(), QStringLiteral("Orbit of Planet"));
+
+    QVERIFY(window->document->undo());
+    const Body* undone = world()->getBody("Planet");
+    QCOMPARE(undone->velocity.x, planetVelocity.x);
+    QCOMPARE(undone->velocity.y, planetVelocity.y);
+    QCOMPARE(world()->getBody("Sun")->velocity.x, sunVelocity.x);
+}
+
+void ReadingOrbitsTest::lessonOpensWithNotesSelectionAndOrbit()
+{
+    QVERIFY(!window->orbitEntries->showOrbit->isChecked());
+    QVERIFY(window->openWorldFile(ORBITELLE_LESSON));
+    const NotesBox* notes = window->notesBox;
+    QVERIFY(notes->box->isVisibleTo(window.get()));
+    QVERIFY(notes->text->isReadOnly());
+    QVERIFY(notes->text->toPlainText().startsWith(QStringLiteral("Kepler's laws\n")));
+    QCOMPARE(window->nameEdit->text(), QStringLiteral("Stretched"));
+    QVERIFY(window->orbitEntries->showOrbit->isChecked());
+    QVERIFY(window->orbitEntries->showSweptAreas->isChecked());
+    QVERIFY(view()->orbits.isOrbitShown());
+    QCOMPARE(window->orbitReadout->primary->text(), QStringLiteral("Star"));
+    QVERIFY(std::abs(panelNumber(window->orbitReadout->eccentricity->text()).value_or(0) - 0.6) < 1e-3);
+
+    // Save As keeps the notes; a world without them hides the box.
+    const QString saved = path("lesson.txt");
+    window->saveName = saved;
+    window->s_save();
+    QVERIFY(contentOf(saved).startsWith("# Kepler's laws\n"));
+    window->answers = {QMessageBox::Discard};
+    window->s_new();
+    QVERIFY(!notes->box->isVisibleTo(window.get()));
+    window->openWorldFile(saved);
+    QVERIFY(notes->box->isVisibleTo(window.get()));
+}
+
+void ReadingOrbitsTest::orbitChoicesAreKept()
+{
+    window->orbitEntries->showSweptAreas->trigger();
+    QVERIFY(view()->orbits.areSweptAreasShown());
+    QVERIFY(!view()->orbits.isOrbitShown());
+    window.reset();
+    openWindow();
+    QVERIFY(window->orbitEntries->showSweptAreas->isChecked());
+    QVERIFY(!window->orbitEntries->showOrbit->isChecked());
+    QVERIFY(view()->orbits.areSweptAreasShown());
+}
+
+QTEST_MAIN(ReadingOrbitsTest)
+#include "ReadingOrbitsTest.moc"
