@@ -2,7 +2,7 @@
 // one per processor, as a user meets it:
 //  - the frames the view draws per second and the updates made per second,
 //    the window filling the screen, at speed 1 and at speed 10;
-//  - how long a keystroke in a panel field takes to show, and a menu to open
+//  - how long a key on the speed slider takes to show, and a menu to open
 //    after a click on its title, meanwhile.
 // Times are wall-clock (what the user waits), the events posted through the
 // busy event loop. Run under a display of the user's size:
@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSlider>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,22 @@ double worst(const std::vector<double>& values)
     return *std::max_element(values.begin(), values.end());
 }
 
+// Moves `slider` one step with an arrow key through the event loop and
+// returns the milliseconds until it shows the step; then takes it back.
+double sliderKeystrokeMs(QSlider* slider)
+{
+    const int before = slider->value();
+    const bool up = before < slider->maximum();
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier));
+    awaitShown("a keystroke", [&] { return slider->value() != before; });
+    const double ms = elapsedMs(clock);
+    QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyPress, up ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier));
+    awaitShown("a keystroke's undoing", [&] { return slider->value() == before; });
+    return ms;
+}
+
 // Clicks the title of `menu` in the menu bar through the event loop and
 // returns the milliseconds until the menu shows; then closes it.
 double menuOpeningMs(QMenuBar* bar, QMenu* menu)
@@ -60,12 +77,10 @@ double menuOpeningMs(QMenuBar* bar, QMenu* menu)
                                          Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                          Qt::NoButton, Qt::NoModifier));
-    while (!menu->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    awaitShown("a menu", [&] { return menu->isVisible(); });
     const double ms = elapsedMs(clock);
     menu->hide();
-    while (menu->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    awaitShown("a menu's closing", [&] { return !menu->isVisible(); });
     return ms;
 }
 
@@ -79,8 +94,8 @@ void measure(int threads, double speed, int seconds)
         std::printf("cannot open the example\n");
         std::exit(1);
     }
-    while (!window.glWidget->isVisible() || window.glWidget->frameRate.framesDrawn() == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    awaitShown("the first frame",
+        [&] { return window.glWidget->isVisible() && window.glWidget->frameRate.framesDrawn() > 0; });
     window.world->simSpeed = speed;
     window.s_start();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
@@ -97,10 +112,12 @@ void measure(int threads, double speed, int seconds)
     // Three steps of the energy check make an update unless it refines.
     const double updates = static_cast<double>(window.world->timeStepCount - stepsBefore) / 3;
 
-    window.nameEdit->setFocus();
+    // The panel's fields take no keys while the clock runs; the speed slider
+    // does, and a key on it is what a user types meanwhile.
+    window.speedSlider->setFocus();
     std::vector<double> keys;
     for (int i = 0; i < 20; ++i)
-        keys.push_back(keystrokeMs(window.nameEdit));
+        keys.push_back(sliderKeystrokeMs(window.speedSlider));
     std::vector<double> menus;
     for (int i = 0; i < 10; ++i)
         menus.push_back(menuOpeningMs(window.menuBar(), window.simulationMenu));

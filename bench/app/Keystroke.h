@@ -7,6 +7,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <cstdio>
+#include <cstdlib>
+
+/// Waits, handling events, until `shown` says so; a bench that would wait
+/// for ever says what it waited for instead and stops.
+template <typename Shown>
+void awaitShown(const char* what, Shown shown)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown()) {
+        if (clock.elapsed() > 30000) {
+            std::printf("%s did not show within 30 s\n", what);
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    }
+}
+
 /// Types one character at the end of `field` and returns the milliseconds
 /// until the field shows it; then takes it back.
 inline double keystrokeMs(QLineEdit* field)
@@ -15,11 +34,9 @@ inline double keystrokeMs(QLineEdit* field)
     QElapsedTimer clock;
     clock.start();
     QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
-    while (field->text() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    awaitShown("a keystroke", [&] { return field->text() != before; });
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
-    while (field->text() != before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    awaitShown("a keystroke's undoing", [&] { return field->text() == before; });
     return ms;
 }
