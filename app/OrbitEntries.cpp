@@ -53,6 +53,11 @@ OrbitEntries::OrbitEntries(QMenu* cameraMenu, GLWidget* view, const WorldDocumen
         if (how == WorldDocument::Replacement::Open)
             openedWorld();
     });
+    // Wedges and turns belong to the run they were measured in, which a move
+    // along the timeline leaves (forwards too). Connected before the window's
+    // refresh, so the orbit rows show the watch started afresh.
+    connect(&document, &WorldDocument::timelineMoved, this,
+            [this] { this->view->orbits.restartWatch(this->document.world(), this->document.isRunning()); });
     apply();
 }
 

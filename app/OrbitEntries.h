@@ -11,7 +11,8 @@ class WorldDocument;
 /// draws the selected body's conic and the wedges it sweeps (OrbitLayer).
 /// Choices of the user, kept in the settings (Settings.h), not in world
 /// files; a world whose file asks for them (a lesson's SHOW line) turns them
-/// on when the document opens it.
+/// on when the document opens it. A move along the timeline starts the
+/// view's watch of the wedges and turns afresh.
 class OrbitEntries : public QObject {
     Q_OBJECT
 

@@ -26,6 +26,13 @@ public:
     /// Follows the world at every tick of the view (and may be called after
     /// every tick of the clock): the watch behind the wedges and the turns.
     void follow(const World& world, bool clockRunning) { orbitWatch.follow(world, clockRunning); }
+    /// Forgets the wedges and turns and watches `world` afresh (the world has
+    /// moved along the timeline, away from the run they were measured in).
+    void restartWatch(const World& world, bool clockRunning)
+    {
+        orbitWatch.clear();
+        orbitWatch.follow(world, clockRunning);
+    }
     const OrbitWatch& watch() const { return orbitWatch; }
 
     /// Changes whenever what draw() shows changes.

@@ -12,6 +12,7 @@
 #include "OrbitElements.h"
 #include "OrbitEntries.h"
 #include "OrbitReadout.h"
+#include "OrbitWatch.h"
 #include "PanelNumber.h"
 #include "Settings.h"
 #include "StatusClock.h"
@@ -69,6 +70,8 @@ private slots:
     void orbitByNumbers_data();
     void orbitByNumbers();
     void lessonOpensWithNotesSelectionAndOrbit();
+    void movesAlongTheTimelineRestartTheWatch_data();
+    void movesAlongTheTimelineRestartTheWatch();
     void orbitChoicesAreKept();
 
 private:
@@ -303,6 +306,48 @@ void ReadingOrbitsTest::lessonOpensWithNotesSelectionAndOrbit()
     QVERIFY(!notes->box->isVisibleTo(window.get()));
     window->openWorldFile(saved);
     QVERIFY(notes->box->isVisibleTo(window.get()));
+}
+
+void ReadingOrbitsTest::movesAlongTheTimelineRestartTheWatch_data()
+{
+    QTest::addColumn<QString>("move");
+
+    QTest::newRow("Step Back") << "back";
+    // Forwards from the run's end: a new update, the time never going back.
+    QTest::newRow("Step Forward") << "forward";
+    QTest::newRow("the run undone") << "undo";
+}
+
+void ReadingOrbitsTest::movesAlongTheTimelineRestartTheWatch()
+{
+    QFETCH(QString, move);
+
+    // A circular orbit of period 2π·sqrt(4³ / 101), about 5.
+    addBody("Sun", 0, 0, 100);
+    world()->selectedId = addBody("Planet", 4, 0, 1, Vector(0, std::sqrt(101.0 / 4), 0))->id;
+    window->orbitEntries->showSweptAreas->setChecked(true);
+    const OrbitWatch& watch = view()->orbits.watch();
+    window->startAction->trigger();
+    for (int tick = 0; tick < 100000 && watch.completedTurns() < 1; ++tick) {
+        window->s_updateworld();
+        view()->orbits.follow(*world(), true);
+    }
+    window->stopAction->trigger();
+    window->s_updatecontrols();
+    QCOMPARE(watch.completedTurns(), 1);
+    QCOMPARE(window->orbitReadout->turns->text(), QStringLiteral("1"));
+    QVERIFY(!watch.sweptAreas().wedges().empty());
+
+    if (move == "back")
+        window->stepBackAction->trigger();
+    else if (move == "forward")
+        window->stepForwardAction->trigger();
+    else
+        QVERIFY(window->document->undo());
+    QCOMPARE(watch.completedTurns(), 0);
+    QVERIFY(watch.sweptAreas().wedges().empty());
+    QCOMPARE(window->orbitReadout->turns->text(), QStringLiteral("0"));
+    QCOMPARE(window->orbitReadout->measuredPeriod->text(), QString());
 }
 
 void ReadingOrbitsTest::orbitChoicesAreKept()
