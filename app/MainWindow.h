@@ -28,6 +28,7 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
+class QDockWidget;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -161,6 +162,8 @@ public:
     OrbitReadout* orbitReadout = nullptr;
     OrbitEntries* orbitEntries = nullptr;
     NotesBox* notesBox = nullptr;
+    /// The Simulation, View and Controls docks, top to bottom.
+    QList<QDockWidget*> panelDocks;
 
     // --- control panel (MainWindowControls.cpp; its rows in PanelRows.cpp) ---
 
@@ -340,6 +343,8 @@ private:
     /// Shows the labels choice `index` (of labelsCombo) in the view and the dock.
     void showLabels(int index);
     void createDocks();
+    /// Shares the panel column's height out among its docks (DockScroller.h).
+    void fitPanelDocks();
     void createGraphsDock();
 
     // The refresh's three jobs (MainWindowControls.cpp).

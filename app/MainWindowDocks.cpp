@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DockScroller.h"
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "NotesBox.h"
@@ -15,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,11 +78,48 @@ void MainWindow::createDocks()
             form->insertRow(1, tr("Timeline"), timelineControls->bar());
         QDockWidget* dock = new QDockWidget(d.title, this);
         dock->setAllowedAreas(Qt::RightDockWidgetArea);
-        dock->setWidget(content);
+        // The Controls stay whole (Start, the lesson's notes); the others
+        // scroll when the window is short.
+        if (d.dock == panel::Dock::Controls)
+            dock->setWidget(content);
+        else
+            dock->setWidget(new DockScroller(content));
         addDockWidget(Qt::RightDockWidgetArea, dock);
+        panelDocks.push_back(dock);
         docksMenu->addAction(dock->toggleViewAction());
     }
+    // The docks' heights are fitted once the window has its size, and again
+    // when the notes come or go.
+    connect(notesBox, &NotesBox::shownChanged, this, &MainWindow::fitPanelDocks);
+    QTimer::singleShot(0, this, &MainWindow::fitPanelDocks);
     // Empty while the docks are laid out, the list would be given the width
     // of nothing and cut the labels stored later ("08:39:01 PM").
     storeCombo->setMinimumContentsLength(QStringLiteral("00:00:00 PM").size());
+}
+
+void MainWindow::fitPanelDocks()
+{
+    QDockWidget* simulation = panelDocks[0];
+    QDockWidget* view = panelDocks[1];
+    QDockWidget* controls = panelDocks[2];
+    for (QDockWidget* dock : panelDocks)
+        if (dock->isFloating() || dock->isHidden() || dockWidgetArea(dock) != Qt::RightDockWidgetArea)
+            return;
+    // The Simulation dock's rows whole if they fit beside the least of the
+    // others; the Controls with as much of the notes as the View's rows
+    // leave room for; the View takes the rest and scrolls first.
+    const int available = simulation->height() + view->height() + controls->height();
+    const int leastOfControls = controls->minimumSizeHint().height();
+    const int simulationHeight =
+        std::max(simulation->minimumSizeHint().height(),
+                 std::min(simulation->sizeHint().height(),
+                          available - view->minimumSizeHint().height() - leastOfControls));
+    const int rest = available - simulationHeight;
+    const int controlsHeight = std::clamp(rest - view->sizeHint().height(), leastOfControls,
+                                          std::max(leastOfControls, controls->sizeHint().height()));
+    int width = 0;
+    for (QDockWidget* dock : panelDocks)
+        width = std::max(width, dock->sizeHint().width());
+    resizeDocks({simulation}, {width}, Qt::Horizontal);
+    resizeDocks({simulation, view, controls}, {simulationHeight, rest - controlsHeight, controlsHeight}, Qt::Vertical);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // A few lines: the docks stand beside the view and must leave it its height.
-constexpr int kShownLines = 4;
+constexpr int kShownLines = 6;
 
 } // namespace
 
@@ -43,5 +43,9 @@ void NotesBox::refresh()
     const QString all = lines.join('\n');
     if (text->toPlainText() != all)
         text->setPlainText(all);
-    box->setVisible(!world.notes.empty());
+    const bool shown = !world.notes.empty();
+    if (shown == !box->isHidden())
+        return;
+    box->setVisible(shown);
+    emit shownChanged(shown);
 }

@@ -24,6 +24,10 @@ public:
     QGroupBox* box = nullptr;
     QPlainTextEdit* text = nullptr;
 
+signals:
+    /// The box came or went with the world's notes.
+    void shownChanged(bool shown);
+
 private:
     const WorldDocument& document;
 };

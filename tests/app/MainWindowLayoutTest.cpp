@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,9 +102,16 @@ private:
         return panel;
     }
 
+    /// The form of a dock's rows, which may stand in a scroll area.
+    static QFormLayout* formOf(const QDockWidget* dock)
+    {
+        const auto* scroller = qobject_cast<const QScrollArea*>(dock->widget());
+        return qobject_cast<QFormLayout*>((scroller ? scroller->widget() : dock->widget())->layout());
+    }
+
     void compareRows(int dock, const QList<Row>& expected)
     {
-        const auto* form = qobject_cast<QFormLayout*>(docks().at(dock)->widget()->layout());
+        const auto* form = formOf(docks().at(dock));
         QVERIFY(form);
         const QList<Row> rows = formRows(form);
         QCOMPARE(rows.size(), expected.size());
@@ -308,7 +316,7 @@ private slots:
     void formsShareTheirSpacing()
     {
         for (QDockWidget* dock : docks()) {
-            const auto* form = qobject_cast<QFormLayout*>(dock->widget()->layout());
+            const auto* form = formOf(dock);
             QVERIFY(form);
             QCOMPARE(form->spacing(), 1);
             QCOMPARE(form->contentsMargins(), QMargins(3, 3, 3, 3));
@@ -344,7 +352,7 @@ private slots:
                         {"Apoapsis", w->orbitReadout->apoapsis},
                         {"Turns", w->orbitReadout->turns},
                         {"Measured period", w->orbitReadout->measuredPeriod}});
-        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[0]->widget()->layout())).at(16).widget;
+        QWidget* buttons = formRows(formOf(docks()[0])).at(16).widget;
         QCOMPARE(rowWidgets(buttons), (QList<QWidget*>{w->newBodyButton, w->deleteBodyButton}));
         QCOMPARE(w->newBodyButton->text(), QString("New"));
         QCOMPARE(w->deleteBodyButton->text(), QString("Delete"));
@@ -384,7 +392,7 @@ private slots:
                         {"", w->startStopButton},
                         {"", nullptr},
                         {"", w->notesBox->box}});
-        QWidget* buttons = formRows(qobject_cast<QFormLayout*>(docks()[2]->widget()->layout())).at(4).widget;
+        QWidget* buttons = formRows(formOf(docks()[2])).at(4).widget;
         QCOMPARE(rowWidgets(buttons), (QList<QWidget*>{w->storeButton, w->restoreButton, w->storeCombo}));
         QCOMPARE(w->storeButton->text(), QString("Store"));
         QCOMPARE(w->restoreButton->text(), QString("Restore"));

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
 
@@ -70,6 +71,8 @@ private slots:
     void orbitByNumbers_data();
     void orbitByNumbers();
     void lessonOpensWithNotesSelectionAndOrbit();
+    void notesStayInSight_data();
+    void notesStayInSight();
     void movesAlongTheTimelineRestartTheWatch_data();
     void movesAlongTheTimelineRestartTheWatch();
     void orbitChoicesAreKept();
@@ -306,6 +309,38 @@ void ReadingOrbitsTest::lessonOpensWithNotesSelectionAndOrbit()
     QVERIFY(!notes->box->isVisibleTo(window.get()));
     window->openWorldFile(saved);
     QVERIFY(notes->box->isVisibleTo(window.get()));
+}
+
+void ReadingOrbitsTest::notesStayInSight_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    QTest::newRow("1600 x 1080") << QSize(1600, 1080);
+    // 1920 x 1080 at a scale factor of 2.
+    QTest::newRow("960 x 540") << QSize(960, 540);
+}
+
+void ReadingOrbitsTest::notesStayInSight()
+{
+    QFETCH(QSize, size);
+
+    window = std::make_unique<AnsweredWindow>();
+    window->showNormal();
+    window->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->openWorldFile(ORBITELLE_LESSON));
+    // The window keeps its height rather than growing past the screen, and
+    // the notes and the status bar stand within it, the notes a few lines high.
+    auto inSight = [this](const QWidget* widget) {
+        return window->rect().contains(QRect(widget->mapTo(window.get(), QPoint()), widget->size()));
+    };
+    const QPlainTextEdit* notes = window->notesBox->text;
+    QTRY_COMPARE(window->size(), size);
+    QTRY_VERIFY(inSight(notes));
+    QVERIFY(notes->viewport()->height() >= 3 * notes->fontMetrics().lineSpacing());
+    QVERIFY(inSight(window->statusBar()));
+    QVERIFY(inSight(window->startStopButton));
 }
 
 void ReadingOrbitsTest::movesAlongTheTimelineRestartTheWatch_data()
