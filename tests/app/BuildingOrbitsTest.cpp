@@ -61,39 +61,22 @@ private slots:
     void noComputationOutlivesTheWindow();
 
 private:
-    void openWindow();
     /// A body of radius `radius` at (x, y), its vectors shown, named `name`.
     Body* addBody(const char* name, double x, double y, double radius, Vector velocity = Vector());
     MenuSeen contextMenuAt(QPoint at, const QList<Qt::Key>& keys) { return ::contextMenuAt(view(), at, keys); }
     void waitForNewestPaths();
-    QString settingsPath() const { return path("settings.ini"); }
 };
 
 void BuildingOrbitsTest::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    keepSettingsIn(settingsPath());
-}
-
-void BuildingOrbitsTest::openWindow()
-{
-    window = std::make_unique<AnsweredWindow>();
-    view()->setFixedSize(800, 400);
-    window->showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(view()->size(), QSize(800, 400));
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(view()->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    keepSettingsInFolder();
 }
 
 void BuildingOrbitsTest::init()
 {
     QFile::remove(settingsPath());
     openWindow();
-    world()->viewSize = 10;
-    world()->gridWidth = 1;
-    window->modified = false;
-    window->s_updatecontrols();
+    showTwentyUnitsAcross();
     view()->repaint();
     QCOMPARE(view()->visibleLeft, -10.0f);
 }

@@ -21,7 +21,6 @@ class LabelsSwitchTest : public WindowTest<> {
     Q_OBJECT
 
 private:
-    QString settingsPath() const { return dir.filePath("settings.ini"); }
     int first = 0, second = 0;
 
     void open()
@@ -66,11 +65,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        keepSettingsIn(settingsPath());
-    }
+    void initTestCase() { keepSettingsInFolder(); }
     void cleanup() { window.reset(); }
 
     void eachChoiceShowsItsLabels_data()

@@ -78,33 +78,19 @@ private slots:
     void orbitChoicesAreKept();
 
 private:
-    void openWindow();
     Body* addBody(const char* name, double x, double y, double mass, Vector velocity = Vector());
-    QString settingsPath() const { return path("settings.ini"); }
 };
 
 void ReadingOrbitsTest::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    keepSettingsIn(settingsPath());
-}
-
-void ReadingOrbitsTest::openWindow()
-{
-    window = std::make_unique<AnsweredWindow>();
-    view()->setFixedSize(800, 400);
-    window->showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    keepSettingsInFolder();
 }
 
 void ReadingOrbitsTest::init()
 {
     QFile::remove(settingsPath());
     openWindow();
-    world()->viewSize = 10;
-    world()->gridWidth = 1;
-    window->modified = false;
-    window->s_updatecontrols();
+    showTwentyUnitsAcross();
 }
 
 void ReadingOrbitsTest::cleanup()

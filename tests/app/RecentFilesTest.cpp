@@ -25,7 +25,6 @@ class RecentFilesTest : public WindowTest<AnsweredWindow> {
     Q_OBJECT
 
 private:
-    QString settingsPath() const { return path("settings.ini"); }
 
     QStringList shown() const
     {
@@ -42,11 +41,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        keepSettingsIn(settingsPath());
-    }
+    void initTestCase() { keepSettingsInFolder(); }
     void init()
     {
         QFile::remove(settingsPath());

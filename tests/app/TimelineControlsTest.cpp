@@ -73,10 +73,7 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        window = std::make_unique<MainWindow>();
-        view()->setFixedSize(800, 400);
-        window->showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openWindow();
         const QString fixture = path("fixture.orbitelle");
         QVERIFY(writeFile(fixture, QByteArray::fromStdString(sunMoonAndPebblesText())));
         QVERIFY(window->openWorldFile(fixture));
