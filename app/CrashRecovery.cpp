@@ -18,6 +18,11 @@ CrashRecovery::CrashRecovery(WorldDocument& document, const QString& path, QObje
     lock.setStaleLockTime(0);
     QDir().mkpath(QFileInfo(path).absolutePath());
     locked = lock.tryLock(0);
+    // Another program holding the lock keeps the copy; any other failure
+    // means none is kept at all. Said once the caller listens.
+    if (!locked && lock.error() != QLockFile::LockFailedError)
+        QMetaObject::invokeMethod(
+            this, [this] { cannotKeep(tr("cannot make a file there")); }, Qt::QueuedConnection);
     const QFileInfo found(path);
     leftBehind = locked && (found.exists() || found.isSymLink());
 
@@ -77,10 +82,25 @@ void CrashRecovery::writeNow()
     const QByteArray text = worldFileText(document.world());
     worker.start([this, text] {
         QString error;
-        if (!writeWorldFileText(recoveryPath, text, &error))
-            error = tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(recoveryPath), error);
-        QMetaObject::invokeMethod(this, [this, error] { emit written(error); }, Qt::QueuedConnection);
+        const bool saved = writeWorldFileText(recoveryPath, text, &error);
+        QMetaObject::invokeMethod(
+            this,
+            [this, saved, error] {
+                if (!saved)
+                    cannotKeep(error);
+                emit written(saved ? QString() : error);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+void CrashRecovery::cannotKeep(const QString& reason)
+{
+    if (toldCannotKeep)
+        return;
+    toldCannotKeep = true;
+    emit cannotKeepCopy(
+        tr("Cannot keep a recovery copy of the world at %1: %2.").arg(QDir::toNativeSeparators(recoveryPath), reason));
 }
 
 void CrashRecovery::discard()

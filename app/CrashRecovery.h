@@ -53,9 +53,14 @@ public:
 signals:
     /// A write ended: `error` is empty when the file holds the world.
     void written(const QString& error);
+    /// No recovery copy can be kept (a full disk, a folder that cannot be
+    /// written); said once in a program's life, so a failing disk does not
+    /// repeat it every minute.
+    void cannotKeepCopy(const QString& message);
 
 private:
     void changed();
+    void cannotKeep(const QString& reason);
     void modifiedChanged(bool modified);
 
     WorldDocument& document;
@@ -63,6 +68,7 @@ private:
     QLockFile lock;
     bool locked = false;
     bool leftBehind = false;
+    bool toldCannotKeep = false;
     /// The world changed since the last write was asked for.
     bool pending = false;
     QTimer timer;

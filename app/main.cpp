@@ -44,10 +44,8 @@ int main(int argc, char** argv)
     // window under it.
     const QStringList arguments = QCoreApplication::arguments();
     CrashRecovery* recovery = new CrashRecovery(*window->document, CrashRecovery::defaultPath());
-    QObject::connect(recovery, &CrashRecovery::written, window, [window](const QString& error) {
-        if (!error.isEmpty())
-            window->statusBar()->showMessage(error);
-    });
+    QObject::connect(recovery, &CrashRecovery::cannotKeepCopy, window,
+                     [window](const QString& message) { window->statusBar()->showMessage(message); });
     QTimer::singleShot(0, window, [window, recovery, arguments] {
         offerRecovery(*window, *recovery);
         openStartFile(window, arguments);

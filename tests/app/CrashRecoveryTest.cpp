@@ -14,6 +14,7 @@
 #include "WorldText.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
@@ -73,6 +74,8 @@ private slots:
         QFile::remove(recoveryPath());
     }
 
+    void cannotKeepCopyIsSaidOnce_data();
+    void cannotKeepCopyIsSaidOnce();
     void keptWhileModified_data();
     void keptWhileModified();
     void killedProgramIsOfferedAtTheNextStart_data();
@@ -80,6 +83,41 @@ private slots:
     void hostileRecoveryFileIsRefused_data();
     void hostileRecoveryFileIsRefused();
 };
+
+void CrashRecoveryTest::cannotKeepCopyIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("said");
+
+    // As a full disk or a folder that cannot be written: no lock can be made.
+    QTest::newRow("its folder is a file") << "file/recovery.orbitelle" << true;
+    // The lock is made, every write fails.
+    QTest::newRow("its place is a folder") << "folder" << true;
+    QTest::newRow("another program keeps it") << "data/recovery.orbitelle" << false;
+}
+
+void CrashRecoveryTest::cannotKeepCopyIsSaidOnce()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, said);
+    QVERIFY(writeFile(path("file"), "a file"));
+    QVERIFY(QDir().mkpath(path("folder")));
+
+    WorldDocument document;
+    CrashRecovery second(document, path(where));
+    QSignalSpy told(&second, &CrashRecovery::cannotKeepCopy);
+    for (int edit = 0; edit < 3; ++edit) {
+        document.createBody();
+        second.writeNow();
+        second.waitForWrites();
+        QTest::qWait(20);
+    }
+    QCOMPARE(told.count(), said ? 1 : 0);
+    if (said)
+        QVERIFY(told.first().first().toString().startsWith(
+            "Cannot keep a recovery copy of the world at " + QDir::toNativeSeparators(path(where)) + ": "));
+    QCOMPARE(document.world().bodies->getElements(), 3);
+}
 
 void CrashRecoveryTest::keptWhileModified_data()
 {
