@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,7 +14,37 @@ namespace {
 // A few lines: the docks stand beside the view and must leave it its height.
 constexpr int kShownLines = 6;
 
+bool startsListItem(const QString& line)
+{
+    static const QRegularExpression item(QStringLiteral("^\\s*([-*]|\\d+[.)])\\s"));
+    return item.match(line).hasMatch();
+}
+
 } // namespace
+
+QString notesText(const std::vector<std::string>& notes)
+{
+    QString text;
+    bool titled = false;
+    bool inParagraph = false;
+    for (const std::string& note : notes) {
+        const QString line = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())).trimmed();
+        if (line.isEmpty()) {
+            if (!text.isEmpty())
+                text += '\n';
+            inParagraph = false;
+            continue;
+        }
+        if (inParagraph && !startsListItem(line))
+            text += ' ';
+        else if (!text.isEmpty())
+            text += '\n';
+        text += line;
+        inParagraph = titled;
+        titled = true;
+    }
+    return text;
+}
 
 NotesBox::NotesBox(QFormLayout* form, const WorldDocument& document, QObject* parent)
     : QObject(parent), document(document)
@@ -37,10 +68,7 @@ NotesBox::NotesBox(QFormLayout* form, const WorldDocument& document, QObject* pa
 void NotesBox::refresh()
 {
     const World& world = document.world();
-    QStringList lines;
-    for (const std::string& note : world.notes)
-        lines << QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
-    const QString all = lines.join('\n');
+    const QString all = notesText(world.notes);
     if (text->toPlainText() != all)
         text->setPlainText(all);
     const bool shown = !world.notes.empty();

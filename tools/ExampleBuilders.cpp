@@ -480,10 +480,13 @@ const Example kExampleTable[] = {
     {"09-keplers-laws.txt", "Kepler's laws",
         "A star and three planets. Stretched (selected), Oval and Round have eccentricities 0.6,\n"
         "0.3 and 0, and go round in 1000, 2000 and 4000 time units.\n"
+        "\n"
         "First law: each orbit is an ellipse with the star at one focus. The thin line is the\n"
         "selected planet's orbit, with both foci marked, P its periapsis and A its apoapsis.\n"
+        "\n"
         "Second law: press Start. The line from the star sweeps a wedge every twelfth of the\n"
         "period: fast and short near P, slow and long near A, and all of the same area.\n"
+        "\n"
         "Third law: select each planet and compare its Period and Semi-major axis in the\n"
         "Simulation dock, and after a turn its Measured period there: twice the period, the\n"
         "axis 1.587 (the cube root of 4) times as long.",

@@ -71,6 +71,8 @@ private slots:
     void orbitByNumbers_data();
     void orbitByNumbers();
     void lessonOpensWithNotesSelectionAndOrbit();
+    void notesReadAsParagraphs_data();
+    void notesReadAsParagraphs();
     void notesStayInSight_data();
     void notesStayInSight();
     void movesAlongTheTimelineRestartTheWatch_data();
@@ -295,6 +297,32 @@ void ReadingOrbitsTest::lessonOpensWithNotesSelectionAndOrbit()
     QVERIFY(!notes->box->isVisibleTo(window.get()));
     window->openWorldFile(saved);
     QVERIFY(notes->box->isVisibleTo(window.get()));
+}
+
+void ReadingOrbitsTest::notesReadAsParagraphs_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("title and wrapped lines") << QStringList{"Title", "one line", "and the next."}
+                                              << QStringLiteral("Title\none line and the next.");
+    QTest::newRow("an empty line ends a paragraph")
+        << QStringList{"Title", "First law:", "an ellipse.", "", "Second law:", "areas."}
+        << QStringLiteral("Title\nFirst law: an ellipse.\n\nSecond law: areas.");
+    QTest::newRow("list items keep their lines")
+        << QStringList{"Steps", "- press Start", "  and wait,", "2) select a planet"}
+        << QStringLiteral("Steps\n- press Start and wait,\n2) select a planet");
+    QTest::newRow("a title alone, leading gaps dropped") << QStringList{"", "  Title  "} << QStringLiteral("Title");
+    QTest::newRow("none") << QStringList{} << QString();
+}
+
+void ReadingOrbitsTest::notesReadAsParagraphs()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, shown);
+    std::vector<std::string> notes;
+    for (const QString& line : lines)
+        notes.push_back(line.toStdString());
+    QCOMPARE(notesText(notes), shown);
 }
 
 void ReadingOrbitsTest::notesStayInSight_data()
