@@ -124,22 +124,23 @@ void BodyBatches::addCircle(int batchIndex, const float rgba[4])
     }
 }
 
-int BodyBatches::addLabel(const char* name, float x, float y, float z, int after)
+bool BodyBatches::layOutLabel(const char* name, float x, float y, float z)
 {
     if (name[0] == '\0')
-        return after;
+        return false;
     // The raster position as GL computes it, validity included: a label whose
     // anchor is off the view is not drawn at all.
     glRasterPos3f(x, y, z);
     GLboolean valid = GL_FALSE;
     glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
     if (!valid)
-        return after;
+        return false;
     GLfloat raster[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
 
     // Where glBitmap would put each glyph, rounded as glBitmap rounds it.
     LabelAtlas::Label& label = atlas.label(name);
+    laidOut = &label;
     std::vector<LabelAtlas::Piece>& pieces = labelPieces;
     pieces.clear();
     double x0 = raster[0], x1 = raster[0], y0 = raster[1], y1 = raster[1];
@@ -156,8 +157,17 @@ int BodyBatches::addLabel(const char* name, float x, float y, float z, int after
         }
         pen += g->advance;
     }
-    if (pieces.empty())
-        return after;
+    labelX0 = x0;
+    labelY0 = y0;
+    labelX1 = x1;
+    labelY1 = y1;
+    return !pieces.empty();
+}
+
+int BodyBatches::addLabel(int after)
+{
+    const std::vector<LabelAtlas::Piece>& pieces = labelPieces;
+    LabelAtlas::Label& label = *laidOut;
 
     // One quad for the whole label when it has its picture, else one per glyph.
     std::vector<float>& quads = labelQuads;
@@ -179,10 +189,35 @@ int BodyBatches::addLabel(const char* name, float x, float y, float z, int after
     }
     if (quads.empty())
         return after;
-    const int chosen = schedule(Label, cellsOfPixels(x0 - 1, y0 - 1, x1 + 1, y1 + 1), after);
+    if (many) {
+        lateLabels.insert(lateLabels.end(), quads.begin(), quads.end());
+        return after;
+    }
+    const int chosen = schedule(Label, cellsOfPixels(labelX0 - 1, labelY0 - 1, labelX1 + 1, labelY1 + 1), after);
     std::vector<float>& v = batch(chosen).vertices;
     v.insert(v.end(), quads.begin(), quads.end());
     return chosen;
+}
+
+void BodyBatches::addLabelWhereRoom(const Body& body, double x, double y, bool always)
+{
+    // Most labels of a crowded view are refused here, before GL is asked anything.
+    if (!always && !room.freeAt(x, y))
+        return;
+    const Vector& p = body.position;
+    if (!layOutLabel(body.name, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)))
+        return;
+    if (always)
+        room.takeAnyway(labelX0, labelY0, labelX1, labelY1);
+    else if (!room.take(labelX0, labelY0, labelX1, labelY1))
+        return;
+    addLabel(-1);
+    labelledIds.push_back(body.id);
+}
+
+bool BodyBatches::labelShown(int id) const
+{
+    return std::binary_search(labelledIds.begin(), labelledIds.end(), id);
 }
 
 void BodyBatches::build(const LinkedList& bodies, const View& frameView)
@@ -200,6 +235,24 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
     lastBatchOfCell.assign(static_cast<size_t>(cellColumns) * cellRows, -1);
     const Cells everywhere{0, 0, cellColumns - 1, cellRows - 1};
 
+    const int bodyCount = bodies.getElements();
+    many = bodyCount > BodyStyle::kFewBodies;
+    lateLabels.clear();
+    labelledIds.clear();
+    if (many) {
+        room.start(view.pixelWidth, view.pixelHeight);
+        // The selected body's label first, so that no other takes its place.
+        for (const ListNode* node = bodies.getHead(); node; node = node->next) {
+            const Body* body = bodyOf(node);
+            if (body->id == view.selectedId && BodyStyle::draws(*body, Label, view.selectedId, view.labels)) {
+                const Vector& p = body->position;
+                addLabelWhereRoom(*body, (p.x - view.left) * pixelsPerUnitX, (p.y - view.bottom) * pixelsPerUnitY, true);
+                break;
+            }
+        }
+    }
+    const double pixelsPerUnit = std::abs(pixelsPerUnitY);
+
     for (const ListNode* node = bodies.getHead(); node; node = node->next) {
         const Body* body = bodyOf(node);
         const Vector& p = body->position;
@@ -208,7 +261,22 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
         // Each primitive also follows the body's own previous one.
         int last = -1;
 
-        if (BodyStyle::draws(*body, Disc, view.selectedId)) {
+        bool asPoint = false;
+        double sx = 0, sy = 0;
+        if (many) {
+            sx = (p.x - view.left) * pixelsPerUnitX;
+            sy = (p.y - view.bottom) * pixelsPerUnitY;
+            const double radiusPixels = body->radius * pixelsPerUnit;
+            // A body wholly off the view shows nothing (its label's anchor is off too).
+            const double reach = std::max(0.0, radiusPixels) + kMarginPixels;
+            const bool selected = body->id == view.selectedId;
+            if (!selected && !body->drawVector
+                && (sx + reach < 0 || sy + reach < 0 || sx - reach > view.pixelWidth || sy - reach > view.pixelHeight))
+                continue;
+            asPoint = BodyStyle::drawsAsPoint(*body, radiusPixels, bodyCount, view.selectedId);
+        }
+
+        if (BodyStyle::draws(*body, Disc, view.selectedId, view.labels, asPoint)) {
             const float radius = static_cast<float>(body->radius);
             const int step = view.fullCircles ? 1 : BodyStyle::discStep(body->radius, view.bottom, view.top, view.pixelHeight);
             makeCircle(px, py, pz, radius, step);
@@ -220,8 +288,9 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
             }
         }
 
-        last = schedule(Dot, cellsOfWorld(px, py, px, py, kMarginPixels), last);
-        BodyStyle::colour(*body, Dot, rgba);
+        const Kind centre = asPoint ? Point : Dot;
+        last = schedule(centre, cellsOfWorld(px, py, px, py, asPoint ? 1 : kMarginPixels), last);
+        BodyStyle::colour(*body, centre, rgba);
         batch(last).vertices.insert(batch(last).vertices.end(), {px, py, pz});
         batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
 
@@ -248,9 +317,21 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
                 batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
         }
 
-        if (BodyStyle::draws(*body, Label, view.selectedId, view.labels))
-            addLabel(body->name, px, py, pz, last);
+        if (!BodyStyle::draws(*body, Label, view.selectedId, view.labels))
+            continue;
+        if (!many) {
+            if (layOutLabel(body->name, px, py, pz))
+                addLabel(last);
+        } else if (body->id != view.selectedId) {
+            addLabelWhereRoom(*body, sx, sy, false);
+        }
     }
+
+    if (!lateLabels.empty()) {
+        const int chosen = schedule(Label, Cells{}, used - 1);
+        batch(chosen).vertices.swap(lateLabels);
+    }
+    std::sort(labelledIds.begin(), labelledIds.end());
 }
 
 void BodyBatches::drawCircles(const Batch& b)
@@ -279,7 +360,7 @@ void BodyBatches::drawLines(const Batch& b)
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, b.colours.data());
     BodyStyle::begin(b.kind);
-    glDrawArrays(b.kind == Dot ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(b.vertices.size() / 3));
+    glDrawArrays(b.kind == Dot || b.kind == Point ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(b.vertices.size() / 3));
     BodyStyle::end(b.kind);
     glDisableClientState(GL_COLOR_ARRAY);
 }

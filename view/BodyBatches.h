@@ -2,6 +2,7 @@
 
 #include "BodyStyle.h"
 #include "LabelAtlas.h"
+#include "LabelRoom.h"
 
 #include <vector>
 
@@ -17,11 +18,17 @@ class LinkedList;
 /// primitive it may overlap (judged on a grid of screen cells, with margins for
 /// antialiasing and line widths). Bodies apart share batches; a pile of
 /// overlapping bodies gets as many batches as its order needs.
+///
+/// A world of more than BodyStyle::kFewBodies bodies is drawn in less detail:
+/// bodies off the view are left out, bodies under a pixel are points, and
+/// labels show only where no other label lies (the selected body's always),
+/// all of them above the bodies.
 class BodyBatches {
 public:
     /// A batch holds one part of the body style.
     using Kind = BodyStyle::Part;
     static constexpr Kind Disc = BodyStyle::Disc, Outline = BodyStyle::Outline, Dot = BodyStyle::Dot,
+                          Point = BodyStyle::Point,
                           Velocity = BodyStyle::Velocity, Acceleration = BodyStyle::Acceleration,
                           CrossHair = BodyStyle::CrossHair, Label = BodyStyle::Label;
     static constexpr int KindCount = BodyStyle::PartCount;
@@ -57,6 +64,11 @@ public:
     void forgetGL() { atlas.forget(); }
 
     int batchCount() const { return used; }
+    /// Whether the last build drew fewer details than every part of every
+    /// body (a world of many bodies).
+    bool lessDetail() const { return many; }
+    /// Whether the last build, in less detail, showed the label of body `id`.
+    bool labelShown(int id) const;
 
     struct Batch {
         Kind kind = Disc;
@@ -98,7 +110,14 @@ private:
     /// every `step`-th vertex of the unit circle.
     void makeCircle(float px, float py, float pz, float radius, int step);
     void addCircle(int batchIndex, const float rgba[4]);
-    int addLabel(const char* name, float x, float y, float z, int after);
+    /// Lays out the label of `name` anchored at (x, y, z) into labelPieces
+    /// and its pixel box; false when it shows nothing.
+    bool layOutLabel(const char* name, float x, float y, float z);
+    /// Adds the label laid out last after batch `after`, or into `lateLabels`
+    /// in less detail; returns its batch (`after` when late).
+    int addLabel(int after);
+    /// The label of `body` in less detail: where there is room, or always.
+    void addLabelWhereRoom(const Body& body, double x, double y, bool always);
 
     void drawCircles(const Batch& b);
     void drawLines(const Batch& b);
@@ -128,4 +147,14 @@ private:
     /// One label's glyphs and quads before its batch is known.
     std::vector<LabelAtlas::Piece> labelPieces;
     std::vector<float> labelQuads;
+    /// The label laid out last and its box, in pixels.
+    LabelAtlas::Label* laidOut = nullptr;
+    double labelX0 = 0, labelY0 = 0, labelX1 = 0, labelY1 = 0;
+
+    /// Less detail: the frame's labels, drawn last in one batch, the room they
+    /// take, and the ids of the bodies they name (sorted).
+    bool many = false;
+    LabelRoom room;
+    std::vector<float> lateLabels;
+    std::vector<int> labelledIds;
 };

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace BodyStyle {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr Look kLooks[PartCount] = {
     /* Disc */         {0.5f, 1, false, true, true},
     /* Outline */      {1.0f, 3, false, true, true},
     /* Dot */          {1.0f, 5, false, true, true},
+    /* Point */        {1.0f, 1, false, true, true},
     /* Velocity */     {1.0f, 3, false, true, true},
     /* Acceleration */ {1.0f, 3, true, true, true},
     /* CrossHair */    {1.0f, 1, false, false, true},
@@ -38,12 +41,16 @@ std::u32string labelText(const char* name)
     return text;
 }
 
-bool draws(const Body& body, Part part, int selectedId, Labels labels)
+bool draws(const Body& body, Part part, int selectedId, Labels labels, bool asPoint)
 {
     switch (part) {
     case Disc:
     case Outline:
-        return body.radius > 0;
+        return body.radius > 0 && !asPoint;
+    case Dot:
+        return !asPoint;
+    case Point:
+        return asPoint;
     case Velocity:
     case Acceleration:
         return body.drawVector;
@@ -57,10 +64,33 @@ bool draws(const Body& body, Part part, int selectedId, Labels labels)
     }
 }
 
+bool drawsAsPoint(const Body& body, double radiusPixels, int bodyCount, int selectedId)
+{
+    return bodyCount > kFewBodies && body.id != selectedId && !(radiusPixels >= kPointRadiusPixels);
+}
+
+bool mayReach(const Body& body, double x, double y, double radiusPixels, bool labelled, const PixelBox& area,
+              int selectedId)
+{
+    // The cross-hair spans the view, and vectors reach as far as they are long.
+    if (body.id == selectedId || body.drawVector)
+        return true;
+    const auto meets = [&area](double x0, double y0, double x1, double y1) {
+        return x0 <= area.x1 && x1 >= area.x0 && y0 <= area.y1 && y1 >= area.y0;
+    };
+    // Half the widest line and the dot, with their antialiased fringes.
+    const double reach = std::max(0.0, radiusPixels) + 4;
+    // NaN positions fail every test: such a body is kept, as it may be anywhere.
+    if (!(x == x && y == y) || meets(x - reach, y - reach, x + reach, y + reach))
+        return true;
+    // Wider and taller than the longest label of the label font.
+    return labelled && meets(x - 2, y - 8, x + 16.0 * kLongestLabel, y + 24);
+}
+
 void begin(Part part)
 {
     const Look& l = kLooks[part];
-    if (part == Dot)
+    if (part == Dot || part == Point)
         glPointSize(l.width);
     else if (l.width != 1)
         glLineWidth(l.width);
@@ -73,7 +103,7 @@ void begin(Part part)
 void end(Part part)
 {
     const Look& l = kLooks[part];
-    if (part != Dot && l.width != 1)
+    if (part != Dot && part != Point && l.width != 1)
         glLineWidth(1);
     if (l.stipple)
         glDisable(GL_LINE_STIPPLE);

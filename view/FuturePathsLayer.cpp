@@ -35,10 +35,14 @@ void FuturePathsLayer::setSteps(long long steps)
     stepCount = std::clamp(steps, 0LL, kMaxSteps);
 }
 
-void FuturePathsLayer::follow(const World& world, bool clockRunning)
+void FuturePathsLayer::follow(const World& world, bool clockRunning, std::uint64_t worldFingerprint)
 {
     if (isShown && !clockRunning && world.bodies) {
+        if (following && worldFingerprint == requestedFingerprint && stepCount == requestedSteps)
+            return;
         following = true;
+        requestedFingerprint = worldFingerprint;
+        requestedSteps = stepCount;
         worker.request(world, stepCount);
     } else if (following) {
         following = false;

@@ -31,8 +31,10 @@ public:
     long long steps() const { return stepCount; }
 
     /// Asks for the paths of `world` while they are shown and the clock
-    /// stands; otherwise cancels and forgets them.
-    void follow(const World& world, bool clockRunning);
+    /// stands; otherwise cancels and forgets them. `worldFingerprint` (a
+    /// SceneFingerprint of it) spares asking again, which copies every body,
+    /// while the world stands still.
+    void follow(const World& world, bool clockRunning, std::uint64_t worldFingerprint);
     /// Changes whenever what draw() shows changes.
     std::uint64_t fingerprint() const;
     /// Draws the newest paths; `pixelSize` is one pixel in world units, for the
@@ -50,6 +52,9 @@ private:
     bool isShown = false;
     long long stepCount = kDefaultSteps;
     bool following = false;
+    /// The world's fingerprint and the steps of the last request while following.
+    std::uint64_t requestedFingerprint = 0;
+    long long requestedSteps = -1;
     // The float vertices of the paths last drawn, rebuilt when new ones arrive.
     std::uint64_t builtPublication = ~std::uint64_t(0);
     std::vector<float> vertices;

@@ -328,10 +328,26 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
     const World* world = shownWorld();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // A world of many bodies is drawn in the last frame's less detail, and a
+    // pick draws only the bodies that may reach its pixels.
+    const int bodyCount = world->bodies->getElements();
+    const bool many = bodyCount > kFewBodies;
+    const double pixelsPerUnitX = viewport[2] / (static_cast<double>(visibleRight) - visibleLeft);
+    const double pixelsPerUnitY = viewport[3] / (static_cast<double>(visibleTop) - visibleBottom);
     unsigned index = 0;
     for (const ListNode* node = world->bodies->getHead(); node; node = node->next) {
         const Body* body = bodyOf(node);
         ++index;
+        bool asPoint = false, labelled = true;
+        if (many) {
+            const double sx = (body->position.x - visibleLeft) * pixelsPerUnitX;
+            const double sy = (body->position.y - visibleBottom) * pixelsPerUnitY;
+            const double radiusPixels = body->radius * std::abs(pixelsPerUnitY);
+            labelled = body->id == world->selectedId || bodyBatches.labelShown(body->id);
+            if (pickArea && !mayReach(*body, sx, sy, radiusPixels, labelled, *pickArea, world->selectedId))
+                continue;
+            asPoint = drawsAsPoint(*body, radiusPixels, bodyCount, world->selectedId);
+        }
         if (mode == GL_SELECT)
             glLoadName(static_cast<GLuint>(body->id));
         const Vector& p = body->position;
@@ -341,7 +357,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
         const Vector ends[2] = {p + body->velocity, p + body->acceleration};
         for (int part = 0; part < PartCount; ++part) {
             const Part what = static_cast<Part>(part);
-            if (!draws(*body, what, world->selectedId, labels))
+            if (!draws(*body, what, world->selectedId, labels, asPoint) || (what == Label && !labelled))
                 continue;
             if (inIdColours) {
                 glColor4ub(static_cast<GLubyte>(index >> 16), static_cast<GLubyte>(index >> 8),
@@ -374,6 +390,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
                 break;
             }
             case Dot:
+            case Point:
                 glBegin(GL_POINTS);
                 glVertex3f(px, py, pz);
                 glEnd();
@@ -405,9 +422,14 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
     glColor4f(0, 0, 0, 1);
 }
 
-std::uint64_t GLWidget::currentFingerprint() const
+std::uint64_t GLWidget::currentFingerprint()
 {
-    std::uint64_t h = sceneFingerprint(*shownWorld());
+    return frameFingerprint(sceneWatch.look(*shownWorld()).frame);
+}
+
+std::uint64_t GLWidget::frameFingerprint(std::uint64_t worldFingerprint) const
+{
+    std::uint64_t h = worldFingerprint;
     // The widget's size and pixel ratio shape the frame as well, and so do the
     // future paths, which arrive on their own, and the orbit's layer.
     const qreal ratio = devicePixelRatioF();
@@ -425,10 +447,18 @@ void GLWidget::animate()
     if (!world)
         return;
     trackCamera(*world);
-    futurePaths.follow(*world, parentWindow->clockRunning());
-    orbits.follow(*world, parentWindow->clockRunning());
+    const SceneFingerprint::Seen seen = sceneWatch.look(*world);
+    const bool running = parentWindow->clockRunning();
+    futurePaths.follow(*world, running, seen.inputs);
+    // The orbit's watch looks for the selected body and its primary through
+    // the whole world: only worth it when the world or the clock changed.
+    if (seen.inputs != orbitsFollowed || running != orbitsFollowedRunning) {
+        orbits.follow(*world, running);
+        orbitsFollowed = seen.inputs;
+        orbitsFollowedRunning = running;
+    }
     // An unchanged picture is not drawn again: an idle view costs nothing.
-    if (frameShown && currentFingerprint() == shownFingerprint)
+    if (frameShown && frameFingerprint(seen.frame) == shownFingerprint)
         return;
     // repaint() rather than update(): the frame is drawn now, not at the next idle moment.
     repaint();

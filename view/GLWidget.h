@@ -10,11 +10,13 @@
 #include "FrameRate.h"
 #include "FuturePathsLayer.h"
 #include "OrbitLayer.h"
+#include "SceneFingerprint.h"
 #include "TraceBatch.h"
 #include "Vector.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SceneWindow;
@@ -161,12 +163,21 @@ private:
     /// paintGL for the window system's own requests (exposed, resized).
     void paintUncovered();
     /// What the frame on screen shows, for animate() to tell whether to draw.
-    std::uint64_t currentFingerprint() const;
+    std::uint64_t currentFingerprint();
+    /// The same from the world's own fingerprint.
+    std::uint64_t frameFingerprint(std::uint64_t worldFingerprint) const;
+    SceneFingerprint sceneWatch;
+    /// The world's fingerprint and the clock when the orbit's watch last followed.
+    std::uint64_t orbitsFollowed = 0;
+    bool orbitsFollowedRunning = false;
 
     /// The pixel columns and rows of the grid's lines in the last frame.
     std::vector<int> gridColumns, gridRows;
     /// Where picks draw; made at the first pick in a context, of the frame's size.
     std::unique_ptr<QOpenGLFramebufferObject> pickTarget;
+    /// While a pick draws: the device pixels it reads, so that in a world of
+    /// many bodies only those that may reach them are drawn.
+    std::optional<BodyStyle::PixelBox> pickArea;
     std::uint64_t shownFingerprint = 0;
     bool frameShown = false;
 };

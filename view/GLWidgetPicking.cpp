@@ -85,7 +85,10 @@ int GLWidget::pickBodyAt(int x, int y)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    pickArea = BodyStyle::PixelBox{static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+                                   static_cast<double>(y1)};
     drawBodiesOneByOne(GL_RENDER, true);
+    pickArea.reset();
     glPopMatrix();
     std::vector<GLubyte> rgba(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

@@ -4,6 +4,7 @@
 // llvmpipe here), so any difference is a change of the picture.
 
 #include "BitmapFont.h"
+#include "BodyStyle.h"
 #include "Camera.h"
 #include "GLFormat.h"
 #include "GLWidget.h"
@@ -12,6 +13,7 @@
 #include "ViewFixture.h"
 #include "World.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
@@ -164,6 +166,8 @@ private slots:
     void pickingFindsWhatTheFrameShows();
     void clickOnTheOutermostLitPixel_data();
     void clickOnTheOutermostLitPixel();
+    void lessDetailAboveAThousandBodies_data();
+    void lessDetailAboveAThousandBodies();
 
 private:
     /// One frame read back from the view's own framebuffer (or from the
@@ -755,6 +759,56 @@ void DrawingPathsTest::clickOnTheOutermostLitPixel()
         const QString where = QStringLiteral("(%1, %2) towards (%3, %4)").arg(outermost.x()).arg(outermost.y()).arg(d.x()).arg(d.y());
         QVERIFY2(pick(outermost.x(), outermost.y(), false) == body->id, qPrintable("no hit on the outermost lit pixel " + where));
         QVERIFY2(pick(outermost.x() + d.x(), outermost.y() + d.y(), false) == 0, qPrintable("a hit beyond the outermost lit pixel " + where));
+    }
+}
+
+void DrawingPathsTest::lessDetailAboveAThousandBodies_data()
+{
+    QTest::addColumn<int>("bodies");
+    QTest::newRow("1000 bodies: every part") << 1000;
+    QTest::newRow("1001 bodies: less detail") << 1001;
+}
+
+// Up to a thousand bodies every body shows every part. Above, a body under a
+// pixel is a single point of its colour, still picked by a click, and labels
+// show only where no other lies, the selected body's always, though a crowd
+// of labelled bodies before it in the list covers its place.
+void DrawingPathsTest::lessDetailAboveAThousandBodies()
+{
+    QFETCH(int, bodies);
+    QVERIFY(view()->devicePixelRatioF() == 1);
+    world()->gridWidth = 100;
+    drawFrame(false);
+    const double unit = 1 / pixelsPerUnit();
+    const double tiny = 0.01 * unit;
+    // A crowd a few pixels apart, all named, and the selected body in it, last.
+    std::vector<Body*> crowd;
+    for (int i = 0; i < bodies - 2; ++i)
+        crowd.push_back(addBody(world(), -8 + (i % 40) * 0.15, -5 + (i / 40) * 0.4, tiny, 0, 0, 1));
+    // Alone, on a pixel's centre, unnamed.
+    const QPoint at(700, 200);
+    Body* lone = addBody(world(), view()->visibleLeft + (at.x() + 0.5) * unit, view()->visibleTop - (at.y() + 0.5) * unit,
+                         tiny, 1, 0, 0);
+    lone->name[0] = '\0';
+    Body* selected = addBody(world(), -5, 0, tiny, 0, 1, 0);
+    world()->selectedId = selected->id;
+    QCOMPARE(world()->bodies->getElements(), bodies);
+
+    const QImage frame = drawFrame(false);
+    const bool less = bodies > BodyStyle::kFewBodies;
+    QCOMPARE(view()->bodyBatches.lessDetail(), less);
+    QCOMPARE(QColor(frame.pixel(at)), QColor(Qt::red));
+    // The 5-pixel dot reaches two pixels out; a point does not.
+    for (const QPoint d : {QPoint(2, 0), QPoint(0, -2), QPoint(-1, 1)})
+        QCOMPARE(QColor(frame.pixel(at + d)) == QColor(Qt::red), !less || d == QPoint());
+    QCOMPARE(pick(at.x(), at.y(), false), lone->id);
+
+    if (less) {
+        QVERIFY(view()->bodyBatches.labelShown(selected->id));
+        const auto labelled = std::count_if(crowd.begin(), crowd.end(), [this](const Body* b) {
+            return view()->bodyBatches.labelShown(b->id);
+        });
+        QVERIFY2(labelled > 10 && labelled < static_cast<long>(crowd.size()) / 4, qPrintable(QString::number(labelled)));
     }
 }
 
