@@ -8,6 +8,7 @@
 #include <optional>
 
 
+#include "BodyNamesList.h"
 #include "SceneWindow.h"
 
 class CrashRecovery;
@@ -349,6 +350,7 @@ private:
 
     // The refresh's three jobs (MainWindowControls.cpp).
     void listBodies();
+    BodyNamesList bodyNames;
     void showPanelValues();
     void enablePanel();
 };

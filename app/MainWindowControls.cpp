@@ -91,19 +91,7 @@ void MainWindow::s_updatecontrols()
 
 void MainWindow::listBodies()
 {
-    QStringList names;
-    for (ListNode* node = world->bodies->getHead(); node; node = node->next)
-        names << QString::fromUtf8(bodyOf(node)->name);
-
-    bodyCombo->clear();
-    bodyCombo->addItem("(No selection)");
-    bodyCombo->addItems(names);
-
-    if (const Body* body = world->getBody(world->selectedId))
-        bodyCombo->setCurrentIndex(
-            bodyCombo->findText(QString::fromUtf8(body->name), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    else
-        bodyCombo->setCurrentIndex(0);
+    bodyNames.show(*bodyCombo, *world);
 }
 
 void MainWindow::showPanelValues()

@@ -1,6 +1,7 @@
 #include "PanelRows.h"
 
 #include "MainWindow.h"
+#include "ShownEnergy.h"
 #include "World.h"
 
 #include <QComboBox>
@@ -215,7 +216,7 @@ const std::vector<Row>& rows()
         theta.refreshes = true;
         t.push_back(theta);
         t.push_back(worldMeasure(Dock::Simulation, "Energy", &M::energyEdit,
-                                 [](const World& w) { return w.getEnergy(); }, Quantity::Energy));
+                                 [](const World& w) { return shownEnergy(w); }, Quantity::Energy));
         // Filled with the bodies' names by the refresh; choosing one selects it.
         t.push_back(row(Dock::Simulation, QString(), {combo(&M::bodyCombo, {}, &M::s_changedcombo, stopped)}));
         Row name = bodyRow("Name", Field::Name,
