@@ -5,6 +5,7 @@
 #include "AnsweredWindow.h"
 #include "TestSupport.h"
 #include "GLFormat.h"
+#include "NewFromTemplate.h"
 #include "WindowTest.h"
 #include "World.h"
 #include "WorldTemplates.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -88,6 +91,7 @@ private slots:
     void closingAsksLikeNew();
     void realConfirmationBox();
     void realOpenDialogAndWarning();
+    void realTemplateDialog();
 };
 
 void FileCommandsTest::modifiedDecidesWhetherNewAsks_data()
@@ -524,4 +528,41 @@ void FileCommandsTest::realOpenDialogAndWarning()
 }
 
 QTEST_MAIN(FileCommandsTest)
+// The real dialog, typed into: OK makes the world of that many bodies and
+// that seed the document, with the opening angle set and no traces; the same
+// seed builds the same world again; Cancel leaves the world as it is.
+void FileCommandsTest::realTemplateDialog()
+{
+    MainWindow real;
+    const auto choose = [&real](const char* bodies, const char* seed, bool accept) {
+        answerNextModal([=](QWidget* modal) {
+            auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+            QVERIFY(dialog);
+            for (const auto& [box, text] : {std::pair{dialog->bodiesBox, bodies}, std::pair{dialog->seedBox, seed}}) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        real.templatesMenu->actions()[0]->trigger();
+    };
+
+    choose("2500", "5", true);
+    QCOMPARE(real.world->bodies->getElements(), 2500);
+    QVERIFY(real.world->gravityTheta > 0);
+    for (const ListNode* node = real.world->bodies->getHead(); node; node = node->next)
+        QVERIFY(!bodyOf(node)->drawTrace);
+    QVERIFY(!real.modified);
+    const std::string first = worldText(*real.world);
+
+    choose("2500", "5", true);
+    QCOMPARE(worldText(*real.world), first);
+    choose("2500", "6", true);
+    QVERIFY(worldText(*real.world) != first);
+    const std::string kept = worldText(*real.world);
+    choose("3000", "5", false);
+    QCOMPARE(worldText(*real.world), kept);
+}
+
 #include "FileCommandsTest.moc"
