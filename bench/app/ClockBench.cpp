@@ -65,25 +65,6 @@ double sliderKeystrokeMs(QSlider* slider)
     return ms;
 }
 
-// Clicks the title of `menu` in the menu bar through the event loop and
-// returns the milliseconds until the menu shows; then closes it.
-double menuOpeningMs(QMenuBar* bar, QMenu* menu)
-{
-    const QPoint at = bar->actionGeometry(menu->menuAction()).center();
-    QElapsedTimer clock;
-    clock.start();
-    const QPointF global = bar->mapToGlobal(at);
-    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                         Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                         Qt::NoButton, Qt::NoModifier));
-    awaitShown("a menu", [&] { return menu->isVisible(); });
-    const double ms = elapsedMs(clock);
-    menu->hide();
-    awaitShown("a menu's closing", [&] { return !menu->isVisible(); });
-    return ms;
-}
-
 void measure(int threads, double speed, int seconds)
 {
     setPairThreads(threads);

@@ -1,11 +1,15 @@
 #pragma once
-// A keystroke as the benchmarks of the window type it: posted through the
-// event loop, however busy it is, and timed until the field shows it.
+// A keystroke as the benchmarks of the window type it, and a click on a
+// menu's title: posted through the event loop, however busy it is, and timed
+// until the field or the menu shows it.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +42,24 @@ inline double keystrokeMs(QLineEdit* field)
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
     awaitShown("a keystroke's undoing", [&] { return field->text() == before; });
+    return ms;
+}
+
+/// Clicks the title of `menu` in `bar` and returns the milliseconds until the
+/// menu shows; then closes it.
+inline double menuOpeningMs(QMenuBar* bar, QMenu* menu)
+{
+    const QPoint at = bar->actionGeometry(menu->menuAction()).center();
+    QElapsedTimer clock;
+    clock.start();
+    const QPointF global = bar->mapToGlobal(at);
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                         Qt::NoButton, Qt::NoModifier));
+    awaitShown("a menu", [&] { return menu->isVisible(); });
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    menu->hide();
+    awaitShown("a menu's closing", [&] { return !menu->isVisible(); });
     return ms;
 }
