@@ -28,6 +28,8 @@ void World::setDefaults()
     gridWidth = 1.0;
     trackMode = kTrackFixedPoint;
     units = Units::None;
+    frame = Frame::Fixed;
+    moments.clear();
     notes.clear();
     opening = Opening();
     gravityTheta = 0.0;

@@ -104,7 +104,9 @@ bool sameTraces(const TraceWindow* a, const TraceWindow* b)
     std::size_t i = 0;
     bool same = true;
     forEachPiece(*b, b->first, b->end, [&](const TracePiece& piece) {
-        same = same && std::memcmp(pieces[i++], &piece, sizeof(TracePiece)) == 0;
+        // The moment only tells the view where its frame stood: the same
+        // motion recorded again gets other numbers and is the same world.
+        same = same && std::memcmp(pieces[i++], &piece, offsetof(TracePiece, moment)) == 0;
     });
     return same;
 }
@@ -122,6 +124,7 @@ TracePiece pieceOf(const HistorySegment& segment)
     piece.colorR = segment.colorR;
     piece.colorG = segment.colorG;
     piece.colorB = segment.colorB;
+    piece.moment = segment.moment;
     return piece;
 }
 
@@ -133,6 +136,7 @@ ListNode* nodeOf(const TracePiece& piece)
     segment->colorR = piece.colorR;
     segment->colorG = piece.colorG;
     segment->colorB = piece.colorB;
+    segment->moment = piece.moment;
     return new ListNode(segment);
 }
 

@@ -7,6 +7,7 @@
 #include "SharedPairPasses.h"
 #include "SpareBodies.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -236,6 +237,13 @@ double World::leastTimeScaleObjectLoops(double h) const
 
 void World::recordTraces()
 {
+    bool tracing = false;
+    for (ListNode* node = bodies->getHead(); node != nullptr && !tracing; node = node->next)
+        tracing = bodyOf(node)->alive && bodyOf(node)->drawTrace;
+    // Room for twice as many bodies as pieces: all the moments of the traces
+    // while most bodies trace, the newest ones when few of many do.
+    const std::uint32_t moment
+        = tracing ? moments.record(*bodies, 2 * static_cast<std::size_t>(std::max(maxTraceSegments, 0))) : 0;
     for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
         Body* body = bodyOf(node);
         if (!body->alive)
@@ -247,12 +255,15 @@ void World::recordTraces()
             segment->colorR = body->colorR;
             segment->colorG = body->colorG;
             segment->colorB = body->colorB;
+            segment->moment = moment;
             traces->addNode(new ListNode(segment));
         }
         body->update();
     }
     while (traces->getElements() > maxTraceSegments && traces->getHead() != nullptr)
         traces->deleteNode(traces->getHead());
+    if (tracing)
+        moments.forgetBefore(traces->getHead() != nullptr ? segmentOf(traces->getHead())->moment : moment);
 }
 
 void World::gravityBodies()

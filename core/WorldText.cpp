@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 #include "ValueRanges.h"
+#include "ViewFrame.h"
 #include "World.h"
 
 #include <charconv>
@@ -240,6 +241,7 @@ struct LineOutcome {
     bool applied = false;
     bool noBody = false; // a body line whose name no body holds yet
     bool unknownUnits = false;
+    bool unknownFrame = false;
     double value = 0;
     ValueRange range = ValueRange::Any;
     /// Applied, but not as it reads: what the report says of it.
@@ -336,6 +338,20 @@ LineOutcome applyLine(World* world, std::string_view line)
                 return outcome;
             }
             outcome.unknownUnits = true;
+        }
+        return outcome;
+    }
+    if (startsWith(line, "FRAME")) {
+        std::string_view rest = line.substr(5);
+        std::string_view word;
+        if (takeToken(rest, word)) {
+            if (const std::optional<Frame> frame = frameNamed(word)) {
+                if (world != nullptr)
+                    world->frame = *frame;
+                outcome.applied = true;
+                return outcome;
+            }
+            outcome.unknownFrame = true;
         }
         return outcome;
     }
@@ -487,6 +503,11 @@ void writeWorldText(const World& world, std::string& out)
         out += units.mass;
         out += '\n';
     }
+    if (world.frame != Frame::Fixed) {
+        out += "FRAME ";
+        out += frameWord(world.frame);
+        out += '\n';
+    }
     if (!world.opening.select.empty()) {
         out += "SELECT ";
         out += world.opening.select;
@@ -555,6 +576,7 @@ std::size_t readWorldText(World& world, std::string_view text, WorldTextReport* 
                 report->firstNotUnderstood.push_back(
                     {number, quoted(line), outcome.noBody ? "no body of this name above it"
                             : outcome.unknownUnits     ? "units the program does not know"
+                            : outcome.unknownFrame     ? "a frame the program does not know"
                                                        : ""});
         }
         return true;

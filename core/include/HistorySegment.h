@@ -4,6 +4,8 @@
 #include "ListStorable.h"
 #include "Vector.h"
 
+#include <cstdint>
+
 /// One straight coloured piece of a body's trace line.
 class HistorySegment : public ListStorable {
 public:
@@ -16,6 +18,9 @@ public:
     float colorR = 0.0f;
     float colorG = 0.0f;
     float colorB = 0.0f;
+    /// The update that recorded it, as World::moments numbers it (0: none);
+    /// a moving frame of the view looks up where it stood then. Not kept in files.
+    std::uint32_t moment = 0;
 };
 
 /// The segment a node of a trace list holds.

@@ -6,6 +6,8 @@
 #include "NameIndex.h"
 #include "Units.h"
 #include "Vector.h"
+#include "Frame.h"
+#include "MomentLog.h"
 
 #include <memory>
 #include <string>
@@ -141,6 +143,13 @@ public:
     /// The units the world's numbers are in, when it names them; G is then
     /// the system's (unitSystem), unless edited since.
     Units units;
+    /// The frame of reference the view draws from; a view setting like
+    /// trackMode, not part of the world's state.
+    Frame frame;
+    /// Where the bodies stood at each update that recorded trace pieces, for
+    /// the view's moving frames. Not part of the world's state: numbers given
+    /// out are never given again, so a piece put back by undo finds its own.
+    MomentLog moments;
     /// The world's notes: the "#" lines at the top of its file, each without
     /// its "#" and the blank after it. Written back at the top; nothing in
     /// the program edits them.

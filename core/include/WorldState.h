@@ -20,6 +20,7 @@ struct TracePiece {
     float colorR;
     float colorG;
     float colorB;
+    std::uint32_t moment;
 };
 
 /// Trace pieces recorded one after another, numbered from `first` on. The

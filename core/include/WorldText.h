@@ -12,10 +12,11 @@ class World;
 //
 //   G 1                   SIMSPEED 1     VIEW_SIZE 20    VIEW_X 0    VIEW_Y 0
 //   GRID_WIDTH 1          TRACK 0        [GRAVITY_THETA 0.5]
-//   [UNITS length time mass]   (empty line)
+//   [UNITS length time mass]   [FRAME CENTRED|ROTATING]   (empty line)
 //
 // GRAVITY_THETA only when the opening angle is not 0; UNITS only when the
-// world names its units (Units.h); "SELECT name" and "SHOW ORBIT AREAS"
+// world names its units (Units.h); FRAME only when the view's frame is not
+// the fixed one (ViewFrame.h); "SELECT name" and "SHOW ORBIT AREAS"
 // (either word) only when the world's file asked for them (World::opening).
 // The world's notes, when it has any, come first, each line "# note".
 //

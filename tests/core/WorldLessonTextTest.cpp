@@ -3,6 +3,7 @@
 // and swept areas shown). Worlds without them are written as before.
 
 #include "Units.h"
+#include "ViewFrame.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -131,4 +132,26 @@ TEST(WorldLessonText, EveryExampleReadsBackToItsOwnText)
         ++examples;
     }
     EXPECT_EQ(examples, 9);
+}
+
+TEST(WorldLessonText, TheFrameIsWrittenOnlyWhenNotFixedAndUnknownOnesAreReported)
+{
+    World world;
+    EXPECT_EQ(read(world, kWorldSection + "FRAME FIXED\n"), kWorldSection + "\n");
+    for (const char* word : {"CENTRED", "ROTATING"}) {
+        const std::string text = kWorldSection + "FRAME " + word + "\nSELECT Sun\n\n";
+        EXPECT_EQ(read(world, text), text);
+        EXPECT_EQ(world.frame, *frameNamed(word));
+    }
+    // A refused word leaves the frame as the lines above it set it.
+    for (const char* line : {"FRAME centred", "FRAME SPINNING", "FRAME"}) {
+        WorldTextReport report;
+        read(world, kWorldSection + "FRAME CENTRED\n" + line + "\n", &report);
+        EXPECT_EQ(world.frame, Frame::Centred) << line;
+        ASSERT_EQ(report.notUnderstood, 1u) << line;
+        EXPECT_EQ(report.firstNotUnderstood[0].number, 9u);
+        if (std::string(line) != "FRAME") {
+            EXPECT_EQ(report.firstNotUnderstood[0].reason, "a frame the program does not know");
+        }
+    }
 }

@@ -76,12 +76,16 @@ const volatile std::sig_atomic_t kGo = 0;
 
 TEST(WorldRun, MakesTheUpdatesOfThePlainLoopWithFramesBetween)
 {
-    // Fixed camera, and a tracking one whose view size sets the time step.
-    for (int track : {World::kTrackFixedPoint, World::kTrackCenterOfMass}) {
+    // Fixed camera, and a tracking one whose view size sets the time step;
+    // the view's frame of reference, a way of drawing, changes nothing.
+    for (int track : {World::kTrackFixedPoint, World::kTrackCenterOfMass})
+    for (Frame frame : {Frame::Fixed, Frame::Rotating}) {
         World run, plain;
         fillSystem(run);
         fillSystem(plain);
         run.trackMode = plain.trackMode = track;
+        run.frame = frame;
+        run.selectedId = plain.selectedId = bodyOf(run.bodies->getTail())->id;
         run.gridWidth = plain.gridWidth = 1e-3;
 
         ProgressBar quiet(false);
@@ -94,7 +98,7 @@ TEST(WorldRun, MakesTheUpdatesOfThePlainLoopWithFramesBetween)
             plain.update();
             applyFrameToWorld(plain);
         }
-        SCOPED_TRACE(track);
+        SCOPED_TRACE(track * 10 + static_cast<int>(frame));
         EXPECT_EQ(run.bodies->getElements(), 2) << "the moon should have merged";
         expectSameWorld(run, plain);
         // The frames raised the grid to its floor, as the view does; a
