@@ -245,7 +245,7 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
         for (const ListNode* node = bodies.getHead(); node; node = node->next) {
             const Body* body = bodyOf(node);
             if (body->id == view.selectedId && BodyStyle::draws(*body, Label, view.selectedId, view.labels)) {
-                const Vector& p = body->position;
+                const Vector p = view.toPlane.apply(body->position);
                 addLabelWhereRoom(*body, (p.x - view.left) * pixelsPerUnitX, (p.y - view.bottom) * pixelsPerUnitY, true);
                 break;
             }
@@ -255,7 +255,8 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
 
     for (const ListNode* node = bodies.getHead(); node; node = node->next) {
         const Body* body = bodyOf(node);
-        const Vector& p = body->position;
+        const DrawnBody drawn = drawnBody(*body, view.toPlane, view.motion);
+        const Vector& p = drawn.position;
         const float px = static_cast<float>(p.x), py = static_cast<float>(p.y), pz = static_cast<float>(p.z);
         float rgba[4];
         // Each primitive also follows the body's own previous one.
@@ -295,7 +296,7 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
         batch(last).colours.insert(batch(last).colours.end(), rgba, rgba + 4);
 
         if (BodyStyle::draws(*body, Velocity, view.selectedId)) {
-            const Vector ends[2] = {p + body->velocity, p + body->acceleration};
+            const Vector ends[2] = {drawn.velocityEnd, drawn.accelerationEnd};
             for (int i = 0; i < 2; ++i) {
                 const Kind kind = i == 0 ? Velocity : Acceleration;
                 const float ex = static_cast<float>(ends[i].x), ey = static_cast<float>(ends[i].y);

@@ -3,6 +3,7 @@
 #include "BodyStyle.h"
 #include "LabelAtlas.h"
 #include "LabelRoom.h"
+#include "ViewFrame.h"
 
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
         BodyStyle::Labels labels = BodyStyle::Labels::All;
         /// Every disc through all 361 vertices, whatever its size.
         bool fullCircles = false;
+        /// Where the view's frame draws the world now, and how the frame
+        /// moves: velocities are drawn relative to it.
+        PlaneMap toPlane;
+        FrameMotion motion;
     };
 
     /// `unitCircle` holds the disc's 361 vertices (x, y, z each); a disc uses

@@ -230,6 +230,8 @@ bool GLWidget::drawFrame()
         return false;
     }
     setupViewport(width(), height());
+    frame.follow(*shownWorld());
+    lagrangeMarks.follow(*shownWorld(), frame.frameBodies(), frame.motion());
     glMatrixMode(GL_MODELVIEW);
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
@@ -253,11 +255,34 @@ void GLWidget::renderScene(unsigned long mode)
     drawTraces();
     // Under the bodies; a click on a path alone picks nothing, so picking skips them.
     if (mode != GL_SELECT && viewportHeight > 0) {
-        futurePaths.draw(circleList, world->viewSize / viewportHeight);
+        const double pixelSize = world->viewSize / viewportHeight;
+        // Drawn where the frame puts the world now; traces and bodies place
+        // themselves (a piece by the frame of its own moment).
+        glPushMatrix();
+        frame.multiplyMatrix();
+        // A path ahead would need the frame of each moment ahead: they are
+        // drawn in the fixed frame only.
+        if (!frame.moving())
+            futurePaths.draw(circleList, pixelSize);
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        orbits.draw(*world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop}, viewport[3],
-            drawFullCircles);
+        VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};
+        int pixelHeight = viewport[3];
+        if (frame.moving()) {
+            // The world's square about the view that holds it however the
+            // frame has turned it, at the view's own pixel size.
+            const double wide = static_cast<double>(visibleRight) - visibleLeft;
+            const double high = static_cast<double>(visibleTop) - visibleBottom;
+            const Vector centre = frame.toWorld().apply(
+                Vector(visibleLeft + wide / 2, visibleBottom + high / 2, 0.0));
+            const double half = std::hypot(wide, high) / 2;
+            visible = VisibleRect{static_cast<float>(centre.x - half), static_cast<float>(centre.x + half),
+                                  static_cast<float>(centre.y - half), static_cast<float>(centre.y + half)};
+            pixelHeight = static_cast<int>(std::lround(pixelHeight * 2 * half / high));
+        }
+        orbits.draw(*world, visible, pixelHeight, drawFullCircles);
+        glPopMatrix();
+        lagrangeMarks.draw(pixelSize, frame.toPlane());
     }
     if (!world->bodies)
         return;
@@ -294,8 +319,14 @@ void GLWidget::drawGrid()
 void GLWidget::drawTraces()
 {
     const World* world = shownWorld();
-    if (world->traces)
+    if (!world->traces)
+        return;
+    if (!frame.moving()) {
         traceBatch.draw(*world->traces);
+        return;
+    }
+    FramePoses poses(world->moments, frame.frameBodies(), frame.anchorPose());
+    traceBatch.draw(*world->traces, poses);
 }
 
 void GLWidget::drawBodies()
@@ -313,6 +344,8 @@ void GLWidget::drawBodies()
     view.selectedId = world->selectedId;
     view.fullCircles = drawFullCircles;
     view.labels = labels;
+    view.toPlane = frame.toPlane();
+    view.motion = frame.motion();
     bodyBatches.build(*world->bodies, view);
     bodyBatches.draw();
 }
@@ -340,8 +373,9 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
         ++index;
         bool asPoint = false, labelled = true;
         if (many) {
-            const double sx = (body->position.x - visibleLeft) * pixelsPerUnitX;
-            const double sy = (body->position.y - visibleBottom) * pixelsPerUnitY;
+            const Vector at = frame.toPlane().apply(body->position);
+            const double sx = (at.x - visibleLeft) * pixelsPerUnitX;
+            const double sy = (at.y - visibleBottom) * pixelsPerUnitY;
             const double radiusPixels = body->radius * std::abs(pixelsPerUnitY);
             labelled = body->id == world->selectedId || bodyBatches.labelShown(body->id);
             if (pickArea && !mayReach(*body, sx, sy, radiusPixels, labelled, *pickArea, world->selectedId))
@@ -350,11 +384,12 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
         }
         if (mode == GL_SELECT)
             glLoadName(static_cast<GLuint>(body->id));
-        const Vector& p = body->position;
+        const DrawnBody drawn = drawnBody(*body, frame.toPlane(), frame.motion());
+        const Vector& p = drawn.position;
         const float px = static_cast<float>(p.x);
         const float py = static_cast<float>(p.y);
         const float pz = static_cast<float>(p.z);
-        const Vector ends[2] = {p + body->velocity, p + body->acceleration};
+        const Vector ends[2] = {drawn.velocityEnd, drawn.accelerationEnd};
         for (int part = 0; part < PartCount; ++part) {
             const Part what = static_cast<Part>(part);
             if (!draws(*body, what, world->selectedId, labels, asPoint) || (what == Label && !labelled))
@@ -436,6 +471,8 @@ std::uint64_t GLWidget::frameFingerprint(std::uint64_t worldFingerprint) const
     for (long long v : {static_cast<long long>(width()), static_cast<long long>(height()),
                         static_cast<long long>(ratio * 1000), static_cast<long long>(labels),
                         static_cast<long long>(futurePaths.fingerprint()),
+                        static_cast<long long>(shownWorld()->frame),
+                        static_cast<long long>(frame.fingerprint()),
                         static_cast<long long>(orbits.fingerprint(*shownWorld()))})
         h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
     return h;

@@ -8,7 +8,9 @@
 #include "BodyBatches.h"
 #include "GridPicture.h"
 #include "FrameRate.h"
+#include "FrameView.h"
 #include "FuturePathsLayer.h"
+#include "LagrangeMarks.h"
 #include "OrbitLayer.h"
 #include "SceneFingerprint.h"
 #include "TraceBatch.h"
@@ -132,7 +134,16 @@ public:
     /// The selected body's orbit and the areas it sweeps; the window says
     /// whether each is shown.
     OrbitLayer orbits;
+    /// The frame of reference the view draws from (the World's frame), as the
+    /// last frame drawn found it; picking and the mouse go by it.
+    FrameView frame;
+    /// The Lagrange points of the rotating frame's pair.
+    LagrangeMarks lagrangeMarks;
 
+signals:
+    /// A velocity drag in a moving frame began (what the dragged velocity is
+    /// relative to), or ended (an empty text).
+    void velocityDragNote(const QString& text);
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -180,7 +191,11 @@ private:
     std::optional<BodyStyle::PixelBox> pickArea;
     std::uint64_t shownFingerprint = 0;
     bool frameShown = false;
+    void endVelocityDrag();
 };
+
+/// What a velocity dragged in the frame of `bodies` is relative to, for the status bar.
+QString velocityDragNoteFor(const World& world, const FrameBodies& bodies);
 
 /// Draws a NUL-terminated string in bitmap text at a raster position, in the current colour.
 void renderBitmapString(float x, float y, float z, char* text);

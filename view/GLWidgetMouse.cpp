@@ -36,6 +36,10 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     drag = Drag::Velocity;
     velocityDragId = body->id;
     velocityBeforeDrag = body->velocity;
+    // The frame moves as it did at the press while its own body is dragged.
+    frame.holdMotion(true);
+    if (frame.moving())
+        emit velocityDragNote(velocityDragNoteFor(*world, frame.frameBodies()));
     // Escape must reach the drag wherever the keyboard focus is.
     qApp->installEventFilter(this);
     parentWindow->s_updatecontrols();
@@ -59,7 +63,10 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
         const VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};
         const PlanePoint p = pointUnderPixel(visible, static_cast<float>(pos.x()), static_cast<float>(pos.y()),
                                              viewportWidth, viewportHeight);
-        body->velocity = Vector(p.x - body->position.x, p.y - body->position.y, 0.0);
+        // In a moving frame the line shows the velocity relative to it.
+        const Vector end = frame.toWorld().apply(Vector(p.x, p.y, 0.0));
+        const Vector relative(end.x - body->position.x, end.y - body->position.y, 0.0);
+        body->velocity = frame.moving() ? frame.motion().velocityAt(body->position) + relative : relative;
         parentWindow->s_updatecontrols();
         return;
     }
@@ -102,7 +109,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
         const bool settingVelocity = drag == Drag::Velocity;
         drag = Drag::PanOrZoom;
         if (settingVelocity) {
-            qApp->removeEventFilter(this);
+            endVelocityDrag();
             const World* world = shownWorld();
             const Body* body = world ? world->getBody(velocityDragId) : nullptr;
             if (body && (body->velocity.x != velocityBeforeDrag.x || body->velocity.y != velocityBeforeDrag.y)) {
@@ -115,13 +122,28 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
         parentWindow->s_updatecontrols();
 }
 
+void GLWidget::endVelocityDrag()
+{
+    qApp->removeEventFilter(this);
+    frame.holdMotion(false);
+    emit velocityDragNote(QString());
+}
+
+QString velocityDragNoteFor(const World& world, const FrameBodies& bodies)
+{
+    if (bodies.frame == Frame::Rotating)
+        return QStringLiteral("Velocity relative to the rotating frame");
+    const Body* body = world.getBody(bodies.bodyId);
+    return QStringLiteral("Velocity relative to %1").arg(QString::fromUtf8(body ? body->name : ""));
+}
+
 bool GLWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (drag != Drag::Velocity || event->type() != QEvent::KeyPress
         || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         return QWidget::eventFilter(watched, event);
     drag = Drag::Nothing;
-    qApp->removeEventFilter(this);
+    endVelocityDrag();
     World* world = shownWorld();
     if (Body* body = world ? world->getBody(velocityDragId) : nullptr)
         body->velocity = velocityBeforeDrag;
@@ -135,6 +157,9 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
     if (!shown)
         return;
     const QPoint at = event->pos();
+    // Where the user clicked, in the world as the frame drew it: the menu's
+    // own frames may draw from another once the click has changed the selection.
+    const PlaneMap clickedToWorld = frame.toWorld();
     QMenu menu;
     QAction* createAction = menu.addAction("Create new object");
     createAction->setEnabled(!parentWindow->clockRunning());
@@ -173,8 +198,9 @@ void GLWidget::contextMenuEvent(QContextMenuEvent* event)
             const VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};
             const PlanePoint p = pointUnderPixel(visible, static_cast<float>(at.x()), static_cast<float>(at.y()),
                                                  viewportWidth, viewportHeight);
-            body->position.x = p.x;
-            body->position.y = p.y;
+            const Vector placed = clickedToWorld.apply(Vector(p.x, p.y, 0.0));
+            body->position.x = placed.x;
+            body->position.y = placed.y;
             parentWindow->s_placednewbody();
         }
     } else if (chosen && chosen == deleteAction) {

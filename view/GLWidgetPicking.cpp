@@ -41,7 +41,7 @@ void GLWidget::handleSelection(int x, int y)
         // A click beside a small or moving body still means it.
         if (found == 0)
             found = nearestDrawnBody(*world, VisibleRect{visibleLeft, visibleRight, visibleBottom, visibleTop},
-                                     viewportWidth, viewportHeight, x, y);
+                                     viewportWidth, viewportHeight, x, y, kForgivingClickPixels, frame.toPlane());
     }
     world->selectedId = found;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 int nearestDrawnBody(const World& world, const VisibleRect& visible, int width, int height, int px, int py,
-                     double reach)
+                     double reach, const PlaneMap& toPlane)
 {
     const double unitsWide = static_cast<double>(visible.right) - visible.left;
     const double unitsHigh = static_cast<double>(visible.top) - visible.bottom;
@@ -21,8 +21,9 @@ int nearestDrawnBody(const World& world, const VisibleRect& visible, int width, 
         const Body* body = bodyOf(node);
         if (!body->alive)
             continue;
-        const double cx = (body->position.x - visible.left) * pixelsPerUnitX;
-        const double cy = (visible.top - body->position.y) * pixelsPerUnitY;
+        const Vector at = toPlane.apply(body->position);
+        const double cx = (at.x - visible.left) * pixelsPerUnitX;
+        const double cy = (visible.top - at.y) * pixelsPerUnitY;
         const double radius = body->radius > 0 ? body->radius * pixelsPerUnitY : 0;
         const double gap = std::hypot(x - cx, y - cy) - radius;
         // NaN never compares; "<=" lets a later body, drawn on top, win a tie.

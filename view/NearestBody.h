@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneMath.h"
+#include "ViewFrame.h"
 
 class World;
 
@@ -12,5 +13,6 @@ constexpr double kForgivingClickPixels = 6;
 /// height showing `visible`, when no more than `reach` pixels away; 0 when
 /// none is. Of bodies equally near, the one drawn on top (later in the list)
 /// wins. Measured from the pixel's centre; independent of how discs are drawn.
+/// Bodies are where `toPlane` draws them (the view's frame).
 int nearestDrawnBody(const World& world, const VisibleRect& visible, int width, int height, int px, int py,
-                     double reach = kForgivingClickPixels);
+                     double reach = kForgivingClickPixels, const PlaneMap& toPlane = PlaneMap());

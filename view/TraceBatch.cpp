@@ -3,6 +3,7 @@
 #include "ClientArrays.h"
 #include "HistorySegment.h"
 #include "LinkedList.h"
+#include "ViewFrame.h"
 
 #include <cstddef>
 
@@ -14,33 +15,63 @@ namespace {
 
 constexpr int kFloatsPerVertex = 6;
 
+void putVertex(float* out, const HistorySegment& s, double x, double y, double z)
+{
+    out[0] = s.colorR;
+    out[1] = s.colorG;
+    out[2] = s.colorB;
+    out[3] = static_cast<float>(x);
+    out[4] = static_cast<float>(y);
+    out[5] = static_cast<float>(z);
+}
+
+/// Writes the pieces of `traces` into `vertices` through `place(segment,
+/// out)`, which puts a piece's two vertices at `out` or returns false to
+/// leave it out; returns the number of pieces written.
+template <typename Place>
+int gather(const LinkedList& traces, std::vector<float>& vertices, Place place)
+{
+    const int count = traces.getElements();
+    if (count <= 0)
+        return 0;
+    vertices.resize(static_cast<std::size_t>(count) * 2 * kFloatsPerVertex);
+    float* out = vertices.data();
+    int segments = 0;
+    int visited = 0;
+    for (const ListNode* node = traces.getHead(); node && visited < count; node = node->next, ++visited) {
+        if (place(*segmentOf(node), out)) {
+            out += 2 * kFloatsPerVertex;
+            ++segments;
+        }
+    }
+    return segments;
+}
+
 } // namespace
 
 void TraceBatch::draw(const LinkedList& traces)
 {
-    const int count = traces.getElements();
-    if (count <= 0)
-        return;
-    vertices.resize(static_cast<std::size_t>(count) * 2 * kFloatsPerVertex);
-    float* out = vertices.data();
-    int segments = 0;
-    for (const ListNode* node = traces.getHead(); node && segments < count; node = node->next) {
-        const HistorySegment* s = segmentOf(node);
-        out[0] = s->colorR;
-        out[1] = s->colorG;
-        out[2] = s->colorB;
-        out[3] = static_cast<float>(s->start.x);
-        out[4] = static_cast<float>(s->start.y);
-        out[5] = static_cast<float>(s->start.z);
-        out[6] = s->colorR;
-        out[7] = s->colorG;
-        out[8] = s->colorB;
-        out[9] = static_cast<float>(s->end.x);
-        out[10] = static_cast<float>(s->end.y);
-        out[11] = static_cast<float>(s->end.z);
-        out += 2 * kFloatsPerVertex;
-        ++segments;
-    }
+    drawVertices(gather(traces, vertices, [](const HistorySegment& s, float* out) {
+        putVertex(out, s, s.start.x, s.start.y, s.start.z);
+        putVertex(out + kFloatsPerVertex, s, s.end.x, s.end.y, s.end.z);
+        return true;
+    }));
+}
+
+void TraceBatch::draw(const LinkedList& traces, FramePoses& poses)
+{
+    PlaneMap start, end;
+    drawVertices(gather(traces, vertices, [&](const HistorySegment& s, float* out) {
+        if (!poses.mapsAt(s.moment, start, end))
+            return false;
+        putVertex(out, s, start.applyX(s.start.x, s.start.y), start.applyY(s.start.x, s.start.y), s.start.z);
+        putVertex(out + kFloatsPerVertex, s, end.applyX(s.end.x, s.end.y), end.applyY(s.end.x, s.end.y), s.end.z);
+        return true;
+    }));
+}
+
+void TraceBatch::drawVertices(int segments)
+{
     if (segments == 0)
         return;
 
