@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "FrameRow.h"
 #include "FuturePathsRows.h"
 #include "GLWidget.h"
 #include "OrbitReadout.h"
@@ -26,6 +27,8 @@ MainWindow::MainWindow()
     createDocks();
     connect(this, &MainWindow::panelRefreshed, unitsDisplay, &UnitsDisplay::refresh);
     connect(this, &MainWindow::panelRefreshed, orbitReadout, &OrbitReadout::refresh);
+    frameRow = new FrameRow(*document, *glWidget, *frameCombo, *trackCombo, *statusBar(), this);
+    connect(this, &MainWindow::panelRefreshed, frameRow, &FrameRow::refresh);
     createGraphsDock();
     watchSliderPresses();
     statusClock = new StatusClock(*document, glWidget->frameRate, statusBar(), this);

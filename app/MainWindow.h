@@ -12,6 +12,7 @@
 #include "SceneWindow.h"
 
 class CrashRecovery;
+class FrameRow;
 class FuturePathsRows;
 class GLWidget;
 class GraphsDock;
@@ -90,6 +91,9 @@ public:
     QLineEdit* viewYEdit = nullptr;
     QLineEdit* gridWidthEdit = nullptr;
     QComboBox* trackCombo = nullptr;
+    /// The frame of reference the view draws from (FrameRow.h says why it
+    /// draws as fixed when it does).
+    QComboBox* frameCombo = nullptr;
     /// Which bodies show their names: all, the selected one, none.
     QComboBox* labelsCombo = nullptr;
     QPushButton* clearTracesButton = nullptr;
@@ -144,6 +148,8 @@ public:
     /// Camera > Show future paths and the View dock's rows for them
     /// (FuturePathsRows.h).
     FuturePathsRows* futurePaths = nullptr;
+    /// What the Frame row and the view's frame need of the window (FrameRow.h).
+    FrameRow* frameRow = nullptr;
 
     World* sceneWorld() const override;
     bool clockRunning() const override;
@@ -279,6 +285,7 @@ public slots:
     void s_changedviewx();
     void s_changedviewy();
     void s_changedviewtrackmode();
+    void s_changedviewframe();
     void s_changedgridwidth();
     void s_cleartraces();
     void s_zoomin();

@@ -117,6 +117,7 @@ void MainWindow::enablePanel()
     state.running = running;
     state.tracking = world->trackMode > World::kTrackFixedPoint;
     state.selected = world->getBody(world->selectedId) != nullptr;
+    state.fixedFrame = world->frame == Frame::Fixed;
 
     for (const panel::Row& row : panel::rows())
         for (const panel::Part& part : row.parts)
@@ -198,6 +199,7 @@ void MainWindow::s_changedviewx() { applyPanelEdit(panel::rowOf(panel::Field::Vi
 void MainWindow::s_changedviewy() { applyPanelEdit(panel::rowOf(panel::Field::ViewY)); }
 void MainWindow::s_changedgridwidth() { applyPanelEdit(panel::rowOf(panel::Field::GridWidth)); }
 void MainWindow::s_changedviewtrackmode() { applyPanelEdit(panel::rowOf(panel::Field::Track)); }
+void MainWindow::s_changedviewframe() { applyPanelEdit(panel::rowOf(panel::Field::Frame)); }
 
 void MainWindow::showLabels(int index)
 {

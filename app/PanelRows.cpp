@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <string>
 
 namespace panel {
@@ -31,6 +32,8 @@ bool enabledIn(Enabled rule, const PanelState& state)
         return !state.tracking;
     case Enabled::WhileNotTrackingWithSelection:
         return !state.tracking && state.selected;
+    case Enabled::WhileStoppedInFixedFrame:
+        return !state.running && state.fixedFrame;
     }
     return true;
 }
@@ -267,13 +270,27 @@ const std::vector<Row>& rows()
         // In the order of the track modes: an entry's index is World::trackMode.
         Row track = row(Dock::View, "Track",
                         {combo(&M::trackCombo, {"Fixed point", "Center of mass", "Selected object"},
-                               &M::s_changedviewtrackmode, stopped)},
+                               &M::s_changedviewtrackmode, Enabled::WhileStoppedInFixedFrame)},
                         Field::Track);
         track.get = [](const World& world, const Body*) { return QVariant(world.trackMode); };
         track.set = [](World& world, Body*, const QVariant& value) { world.trackMode = value.toInt(); };
         // Tracking disables the view fields and the camera entries.
         track.refreshes = true;
         t.push_back(track);
+        // In the order of enum Frame. Choosing a moving frame stops tracking,
+        // which means following bodies in the fixed frame.
+        Row frame = row(Dock::View, "Frame",
+                        {combo(&M::frameCombo, {"Fixed", "Centred on selected body", "Rotating with selected body"},
+                               &M::s_changedviewframe, Enabled::Always)},
+                        Field::Frame);
+        frame.get = [](const World& world, const Body*) { return QVariant(static_cast<int>(world.frame)); };
+        frame.set = [](World& world, Body*, const QVariant& value) {
+            world.frame = static_cast<Frame>(std::clamp(value.toInt(), 0, static_cast<int>(Frame::Rotating)));
+            if (world.frame != Frame::Fixed)
+                world.trackMode = World::kTrackFixedPoint;
+        };
+        frame.refreshes = true;
+        t.push_back(frame);
         t.push_back(worldNumber(Dock::View, "Size", Field::ViewSize, &M::viewSizeEdit, ValueRange::NonNegative,
                                 &M::s_changedviewsize, viewEditable, &World::viewSize, Quantity::Length));
         t.push_back(worldNumber(Dock::View, "Center (X)", Field::ViewX, &M::viewXEdit, ValueRange::Finite,

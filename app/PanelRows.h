@@ -43,6 +43,8 @@ enum class Enabled {
     WhileStoppedWithSelection,
     WhileNotTracking,
     WhileNotTrackingWithSelection,
+    /// Tracking means following in the fixed frame only.
+    WhileStoppedInFixedFrame,
 };
 
 /// What the refresh knows when it enables widgets.
@@ -51,6 +53,8 @@ struct PanelState {
     /// The camera follows the centre of mass or the selected body.
     bool tracking = false;
     bool selected = false;
+    /// The view draws from the fixed frame (World::frame).
+    bool fixedFrame = true;
 };
 
 bool enabledIn(Enabled rule, const PanelState& state);
@@ -109,6 +113,7 @@ enum class Field {
     Blue,
     DrawOptions,
     Track,
+    Frame,
     ViewSize,
     ViewX,
     ViewY,

@@ -127,8 +127,8 @@ void figureEight(World& world)
 
 // Six small bodies near the two triangle points of a giant planet, 60 degrees
 // ahead of it and 60 degrees behind it on its orbit, each displaced a little
-// so that it swings around its point instead of sitting on it. Only the giant
-// draws its trace: the Trojans' would pile up on the same ring.
+// so that it swings around its point instead of sitting on it. Seen from the
+// frame that turns with the giant, each Trojan's trace draws its tadpole.
 void trojans(World& world)
 {
     const double g = 1.0;
@@ -154,13 +154,15 @@ void trojans(World& world)
     auto place = [&](const Offset& o, double point, Colour colour) {
         const double angle = giantAngle + (point + o.degrees) * kPi / 180.0;
         const Vector p = starPosition + polar(a * (1.0 + o.radial), angle);
-        addBody(world, {o.name, p, turning(p), 0.001, 0.2, colour, false, false});
+        addBody(world, {o.name, p, turning(p), 0.001, 0.2, colour, true, false});
     };
     for (const Offset& o : ahead)
         place(o, 60.0, {0.1f, 0.5f, 0.9f});
     for (const Offset& o : behind)
         place(o, -60.0, {0.1f, 0.7f, 0.3f});
     centreOnMass(world);
+    world.frame = Frame::Rotating;
+    world.opening.select = "Giant";
 }
 
 // Classical Runge-Kutta with a small fixed step, for setting worlds up from a
@@ -457,7 +459,12 @@ const Example kExampleTable[] = {
         figureEight},
     {"04-trojans.txt", "Trojans at the triangle points of a giant planet",
         "Small bodies 60 degrees ahead of and behind a giant planet share its orbit: each swings\n"
-        "slowly about its triangle point with the star and the giant, and none drifts away.",
+        "slowly about its triangle point with the star and the giant, and none drifts away.\n"
+        "The view turns with the giant (Frame in the View dock), so the star and the giant stand\n"
+        "still and the grey crosses mark the five Lagrange points L1 to L5. Watch each Trojan's\n"
+        "trace: it draws a tadpole about L4 (ahead of the giant) or L5 (behind it), the wider\n"
+        "the farther the Trojan started from its point. Choose the Fixed frame to see the same\n"
+        "motion as smeared rings.",
         trojans},
     {"05-slingshot.txt", "A slingshot past a giant planet",
         "A probe on a bound orbit passes just behind a giant planet, which pulls it along: it\n"

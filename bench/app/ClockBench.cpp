@@ -7,12 +7,16 @@
 // Times are wall-clock (what the user waits), the events posted through the
 // busy event loop. Run under a display of the user's size:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/main/bench/app/bench_clock_window [SECONDS]
+// or, for another example drawn from each frame of reference in turn (FIXED,
+// CENTRED, ROTATING; the example's selection is the frame's body):
+//   ... bench_clock_window SECONDS 04-trojans.txt FIXED ROTATING
 
 #include "GLFormat.h"
 #include "GLWidget.h"
 #include "Keystroke.h"
 #include "MainWindow.h"
 #include "PairThreads.h"
+#include "ViewFrame.h"
 #include "World.h"
 
 #include <QAction>
@@ -65,15 +69,20 @@ double sliderKeystrokeMs(QSlider* slider)
     return ms;
 }
 
-void measure(int threads, double speed, int seconds)
+void measure(int threads, double speed, int seconds, const char* example = "08-colliding-clusters.txt",
+             const char* frame = nullptr)
 {
     setPairThreads(threads);
     MainWindow window;
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
-    if (!window.openWorldFile(ORBITELLE_EXAMPLES_DIR "/08-colliding-clusters.txt")) {
+    if (!window.openWorldFile(QStringLiteral(ORBITELLE_EXAMPLES_DIR "/") + example)) {
         std::printf("cannot open the example\n");
         std::exit(1);
+    }
+    if (frame != nullptr) {
+        window.world->frame = frameNamed(frame).value_or(Frame::Fixed);
+        std::printf("%s, frame %s: ", example, frameWord(window.world->frame));
     }
     awaitShown("the first frame",
         [&] { return window.glWidget->isVisible() && window.glWidget->frameRate.framesDrawn() > 0; });
@@ -122,6 +131,11 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     std::printf("screen %dx%d, %d processors\n", screen.width(), screen.height(), processorCount());
+    if (argc > 3) {
+        for (int i = 3; i < argc; ++i)
+            measure(processorCount(), 1.0, seconds, argv[2], argv[i]);
+        return 0;
+    }
     for (double speed : {1.0, 10.0}) {
         for (int threads : {1, processorCount()})
             measure(threads, speed, seconds);

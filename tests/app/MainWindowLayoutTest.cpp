@@ -362,6 +362,7 @@ private slots:
     {
         MainWindow* w = window.get();
         compareRows(1, {{"Track", w->trackCombo},
+                        {"Frame", w->frameCombo},
                         {"Size", w->viewSizeEdit},
                         {"Center (X)", w->viewXEdit},
                         {"Center (Y)", w->viewYEdit},
@@ -371,6 +372,10 @@ private slots:
                         {"", w->futurePaths->check},
                         {"Future steps", w->futurePaths->stepsSpin}});
         QCOMPARE(w->clearTracesButton->text(), QString("Clear trace lines"));
+        QCOMPARE(w->frameCombo->count(), 3);
+        QCOMPARE(w->frameCombo->itemText(0), QString("Fixed"));
+        QCOMPARE(w->frameCombo->itemText(1), QString("Centred on selected body"));
+        QCOMPARE(w->frameCombo->itemText(2), QString("Rotating with selected body"));
         QCOMPARE(w->futurePaths->check->text(), QString("Show future paths"));
         QCOMPARE(w->futurePaths->stepsSpin->minimum(), 0);
         QCOMPARE(w->futurePaths->stepsSpin->maximum(), 100000);
