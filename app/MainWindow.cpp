@@ -50,6 +50,9 @@ MainWindow::MainWindow()
     s_fullscreen();
 
     s_new();
+    // The keyboard starts in the view, not in the first panel field, where an
+    // arrow key would change the world's units unseen.
+    glWidget->setFocus(Qt::OtherFocusReason);
 }
 
 World* MainWindow::sceneWorld() const

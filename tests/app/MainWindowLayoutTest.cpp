@@ -155,6 +155,8 @@ private slots:
         QCOMPARE(window->world->bodies->getElements(), 0);
         QCOMPARE(window->world->selectedId, 0);
         QCOMPARE(window->world->viewSize, 20.0);
+        // Keys typed at once go to the window's shortcuts, not into a panel field.
+        QCOMPARE(window->focusWidget(), window->glWidget);
     }
 
     void menuBarOrder()
