@@ -1,7 +1,5 @@
 #include "CrashRecovery.h"
 
-#include "MainWindow.h"
-#include "RecentFiles.h"
 #include "WorldDocument.h"
 #include "WorldFiles.h"
 
@@ -113,21 +111,4 @@ void CrashRecovery::discard()
 void CrashRecovery::waitForWrites()
 {
     worker.waitForDone();
-}
-
-bool offerRecovery(MainWindow& window, CrashRecovery& recovery)
-{
-    if (!recovery.foundLeftBehind())
-        return false;
-    const QString question = QObject::tr("Orbitelle did not close properly. Restore the world from %1?")
-                                 .arg(QDir::toNativeSeparators(recovery.path()));
-    if (window.askToRestore(question) && window.openWorldFile(recovery.path())) {
-        window.recentFiles->forget(recovery.path());
-        window.document->setModified(true);
-        // Opening removed the file; the world is in it again at once.
-        recovery.writeNow();
-        return true;
-    }
-    recovery.discard();
-    return false;
 }

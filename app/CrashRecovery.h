@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class MainWindow;
 class WorldDocument;
 
 /// Work that survives a crash: while the document holds unsaved changes, its
@@ -75,10 +74,3 @@ private:
     /// One thread: writes and removals happen in the order asked.
     QThreadPool worker;
 };
-
-/// At the start, when `recovery` found a file left behind: asks whether to
-/// restore the world from it. Restore opens it as Open does (a file that is
-/// not a world file is refused with the same warning) and leaves the world
-/// modified, not a recent file; Discard, or a refused file, removes it.
-/// True when the world was restored.
-bool offerRecovery(MainWindow& window, CrashRecovery& recovery);

@@ -220,6 +220,12 @@ public:
     /// File > New from Template: after the question New asks, the template's
     /// dialog, then its world as the new document.
     void newFromTemplate(const WorldTemplate& from);
+    /// At the start, when `recovery` found a file left behind: asks whether to
+    /// restore the world from it. Restore opens it as Open does (a file that is
+    /// not a world file is refused with the same warning) and leaves the world
+    /// modified, not a recent file; Discard, or a refused file, removes it.
+    /// True when the world was restored.
+    bool offerRecovery(CrashRecovery& recovery);
     /// The same for an entry of Open Recent; one that no longer opens leaves
     /// the list.
     void openRecent(const QString& path);
@@ -317,7 +323,6 @@ protected:
     virtual QMessageBox::StandardButton askToSave(const QString& text);
     /// Restore (true) or Discard, after a crash (CrashRecovery.h).
     virtual bool askToRestore(const QString& text);
-    friend bool offerRecovery(MainWindow& window, CrashRecovery& recovery);
     virtual void warn(const QString& title, const QString& text);
     /// The number of bodies and the seed for `from`; none when cancelled.
     virtual std::optional<TemplateChoice> askTemplateChoice(const WorldTemplate& from);

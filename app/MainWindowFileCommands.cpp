@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CrashRecovery.h"
 #include "NewFromTemplate.h"
 #include "RecentFiles.h"
 #include "World.h"
@@ -192,6 +193,23 @@ QMessageBox::StandardButton MainWindow::askToSave(const QString& text)
 {
     return QMessageBox::question(this, tr("Save Confirmation"), text,
         QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Save);
+}
+
+bool MainWindow::offerRecovery(CrashRecovery& recovery)
+{
+    if (!recovery.foundLeftBehind())
+        return false;
+    const QString question = tr("Orbitelle did not close properly. Restore the world from %1?")
+                                 .arg(QDir::toNativeSeparators(recovery.path()));
+    if (askToRestore(question) && openWorldFile(recovery.path())) {
+        recentFiles->forget(recovery.path());
+        document->setModified(true);
+        // Opening removed the file; the world is in it again at once.
+        recovery.writeNow();
+        return true;
+    }
+    recovery.discard();
+    return false;
 }
 
 bool MainWindow::askToRestore(const QString& text)

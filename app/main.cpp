@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QObject::connect(recovery, &CrashRecovery::cannotKeepCopy, window,
                      [window](const QString& message) { window->statusBar()->showMessage(message); });
     QTimer::singleShot(0, window, [window, recovery, arguments] {
-        offerRecovery(*window, *recovery);
+        window->offerRecovery(*recovery);
         openStartFile(window, arguments);
     });
     int result = app->exec();

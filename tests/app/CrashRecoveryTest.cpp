@@ -200,7 +200,7 @@ void CrashRecoveryTest::killedProgramIsOfferedAtTheNextStart()
     start();
     QVERIFY(recovery->foundLeftBehind());
     window->restoreAnswer = restore;
-    const bool restored = offerRecovery(*window, *recovery);
+    const bool restored = window->offerRecovery(*recovery);
     recovery->waitForWrites();
     QCOMPARE(window->questions,
         QStringList("Orbitelle did not close properly. Restore the world from " + recoveryPath() + "?"));
@@ -236,7 +236,7 @@ void CrashRecoveryTest::hostileRecoveryFileIsRefused()
     bool restored;
     {
         Watchdog watchdog("restoring from a hostile file", 5);
-        restored = offerRecovery(*window, *recovery);
+        restored = window->offerRecovery(*recovery);
     }
     recovery->waitForWrites();
 
