@@ -170,13 +170,23 @@ void Timeline::keepWithinBudget()
         // oldest, which only letting go of the oldest moments frees.
         const std::size_t newestLine = bytesBeyond(*keyframes_.back().state, nullptr).traces;
         const std::size_t olderPieces = held_.traces > newestLine ? held_.traces - newestLine : 0;
-        if (keyframes_.size() == 2 || olderPieces > held_.bodies / 2) {
+        if (keyframes_.size() == 2 || olderPieces > held_.bodies / 2 || !anyToThin()) {
             dropOldest();
         } else {
-            spacing_ *= 2;
-            thin();
+            // Some keyframe goes once the spacing passes its distance from the one kept before it.
+            const std::size_t before = keyframes_.size();
+            while (keyframes_.size() == before) {
+                spacing_ *= 2;
+                thin();
+            }
         }
     }
+}
+
+bool Timeline::anyToThin() const
+{
+    // The first keyframe and the moments the user touched are never thinned out.
+    return std::any_of(keyframes_.begin() + 1, keyframes_.end(), [](const Keyframe& k) { return !k.forced; });
 }
 
 void Timeline::thin()

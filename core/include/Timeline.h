@@ -126,6 +126,7 @@ private:
     void retakeTouchedMoment();
     void addKeyframe(bool forced = false);
     void keepWithinBudget();
+    bool anyToThin() const;
     void thin();
     void dropOldest();
     void remove(std::size_t index);

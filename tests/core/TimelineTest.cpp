@@ -483,3 +483,25 @@ TEST(TimelineTest, AWorldTouchedAtAPastMomentRunsOnFromThereAndKeepsThePast)
                                       : touchedRun[static_cast<std::size_t>(moment - 30)]);
     }
 }
+
+TEST(TimelineTest, ABudgetBelowTheMomentsTheUserTouchedLetsTheOldestGo)
+{
+    // Every tick starts from a touched world, so every keyframe is one that
+    // thinning keeps: only letting go of the oldest moments can free memory.
+    const RunCase& run = runCases()[0];
+    Recorded recorded(run);
+    Timeline& timeline = recorded.timeline;
+    for (int i = 0; i < 12; ++i) {
+        timeline.touched();
+        timeline.tick(1.0);
+    }
+    const std::size_t keyframes = timeline.keyframes();
+    ASSERT_GE(keyframes, 12u);
+
+    timeline.setBudget(timeline.heldBytes() / 2);
+    EXPECT_LE(timeline.heldBytes(), timeline.budget());
+    EXPECT_LT(timeline.keyframes(), keyframes);
+    EXPECT_GT(timeline.first(), 0);
+    EXPECT_TRUE(timeline.goTo(timeline.first()));
+    EXPECT_FALSE(timeline.goTo(timeline.first() - 1));
+}
