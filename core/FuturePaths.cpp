@@ -5,6 +5,8 @@
 #include "World.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -45,6 +47,40 @@ private:
     PathPoint last {0.0, 0.0};
 };
 
+// Where the frame's bodies stand after one update, seen while its bodies are
+// walked: the first alive body of each id.
+class FrameSighting {
+public:
+    explicit FrameSighting(const FrameBodies& frame) : frame(frame) {}
+
+    void see(const Body& b)
+    {
+        if (!b.alive)
+            return;
+        if (b.id == frame.bodyId && body == nullptr)
+            body = &b;
+        else if (b.id == frame.primaryId && primary == nullptr)
+            primary = &b;
+    }
+
+    // The map from the fixed frame to the frame's own axes; none once a body
+    // of the frame has merged into another.
+    std::optional<PlaneMap> toFrame() const
+    {
+        const Body* p = frame.frame == Frame::Rotating ? primary : body;
+        if (body == nullptr || p == nullptr)
+            return std::nullopt;
+        return mapFrom(poseOf(frame.frame, body->position.x, body->position.y, body->mass, p->position.x,
+                           p->position.y, p->mass),
+                       FramePose{});
+    }
+
+private:
+    const FrameBodies& frame;
+    const Body* body = nullptr;
+    const Body* primary = nullptr;
+};
+
 template <typename T>
 void appendBits(std::vector<std::uint64_t>& bits, T value)
 {
@@ -73,6 +109,7 @@ std::unique_ptr<World> copyForFuture(const World& world)
     copy->viewSize = world.viewSize;
     copy->gridWidth = world.gridWidth;
     copy->trackMode = world.trackMode;
+    copy->frame = world.frame;
     copy->gravityTheta = world.gravityTheta;
     copy->advancedTime = world.advancedTime;
     copy->energyAfterUpdate = world.energyAfterUpdate;
@@ -85,6 +122,8 @@ FuturePaths computeFuturePaths(World& world, long long updates, const std::atomi
     FuturePaths result;
     result.updates = updates;
 
+    result.frame = frameBodiesOf(world);
+    const bool fixed = result.frame.frame == Frame::Fixed;
     // The runner's start: the frame the view has shown before the first tick.
     applyFrameToWorld(world);
 
@@ -109,31 +148,54 @@ FuturePaths computeFuturePaths(World& world, long long updates, const std::atomi
     recorders.reserve(result.paths.size());
     for (FuturePath& path : result.paths)
         recorders.emplace_back(path, cap);
-    for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
-        const auto found = pathOfId.find(bodyOf(node)->id);
-        if (found != pathOfId.end())
-            recorders[found->second].add(0, bodyOf(node)->position.x, bodyOf(node)->position.y);
-    }
+
+    // Each update's positions are placed once the frame's pose at that update
+    // is known; the fixed frame keeps them as they are, bit for bit.
+    std::vector<std::pair<std::size_t, PathPoint>> sighted;
+    sighted.reserve(result.paths.size());
+    std::vector<long long> seen(result.paths.size(), -1);
+    long long update = 0;
+    auto recordUpdate = [&]() {
+        sighted.clear();
+        FrameSighting frameAt(result.frame);
+        for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
+            const Body* body = bodyOf(node);
+            if (!fixed)
+                frameAt.see(*body);
+            const auto found = pathOfId.find(body->id);
+            if (found == pathOfId.end() || !body->alive || seen[found->second] == update)
+                continue;
+            seen[found->second] = update;
+            sighted.push_back({found->second, {body->position.x, body->position.y}});
+        }
+        PlaneMap toFrame;
+        if (!fixed) {
+            const std::optional<PlaneMap> map = frameAt.toFrame();
+            if (!map)
+                return false;
+            toFrame = *map;
+        }
+        for (const auto& [path, p] : sighted) {
+            if (fixed)
+                recorders[path].add(update, p.x, p.y);
+            else
+                recorders[path].add(update, toFrame.applyX(p.x, p.y), toFrame.applyY(p.x, p.y));
+        }
+        return true;
+    };
+    recordUpdate();
 
     // A path stays open while its body is alive: a merge deletes the body it absorbs.
     std::vector<std::size_t> open(result.paths.size());
     for (std::size_t i = 0; i < open.size(); ++i)
         open[i] = i;
-    std::vector<long long> seen(result.paths.size(), 0);
-    long long update = 0;
     while (update < updates && !open.empty()) {
         if (cancel.load(std::memory_order_relaxed))
             return result;
         clockTick(world, 1.0);
         ++update;
-        for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
-            const Body* body = bodyOf(node);
-            const auto found = pathOfId.find(body->id);
-            if (found == pathOfId.end() || !body->alive || seen[found->second] == update)
-                continue;
-            seen[found->second] = update;
-            recorders[found->second].add(update, body->position.x, body->position.y);
-        }
+        if (!recordUpdate())
+            break;
         std::size_t stillOpen = 0;
         for (std::size_t i : open) {
             if (seen[i] == update)
@@ -157,7 +219,8 @@ FutureInputs::FutureInputs(const World& world, long long updates)
     appendBits(bits, world.gravityTheta);
     appendBits(bits, world.viewSize);
     appendBits(bits, world.trackMode);
-    if (world.trackMode == World::kTrackSelectedObject)
+    appendBits(bits, world.frame);
+    if (world.trackMode == World::kTrackSelectedObject || world.frame != Frame::Fixed)
         appendBits(bits, world.selectedId);
     for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next) {
         const Body* b = bodyOf(node);

@@ -6,6 +6,17 @@
 
 #include <cstring>
 
+namespace {
+
+void multiplyBy(const PlaneMap& map)
+{
+    // Column-major: x' = cos·x − sin·y + tx, y' = sin·x + cos·y + ty.
+    const double m[16] = {map.cosA, map.sinA, 0, 0, -map.sinA, map.cosA, 0, 0, 0, 0, 1, 0, map.tx, map.ty, 0, 1};
+    glMultMatrixd(m);
+}
+
+} // namespace
+
 void FrameView::follow(const World& world)
 {
     const FrameBodies found = frameBodiesOf(world);
@@ -34,11 +45,14 @@ void FrameView::follow(const World& world)
 
 void FrameView::multiplyMatrix() const
 {
-    if (!moving())
-        return;
-    // Column-major: x' = cos·x − sin·y + tx, y' = sin·x + cos·y + ty.
-    const double m[16] = {now.cosA, now.sinA, 0, 0, -now.sinA, now.cosA, 0, 0, 0, 0, 1, 0, now.tx, now.ty, 0, 1};
-    glMultMatrixd(m);
+    if (moving())
+        multiplyBy(now);
+}
+
+void FrameView::multiplyAxesMatrix() const
+{
+    if (moving())
+        multiplyBy(mapFrom(FramePose{}, anchor));
 }
 
 std::uint64_t FrameView::fingerprint() const

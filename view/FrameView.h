@@ -35,6 +35,10 @@ public:
     /// Multiplies the current GL matrix by toPlane(): what the frame draws of
     /// the world as it is now (bodies, paths, marks) goes under it.
     void multiplyMatrix() const;
+    /// Multiplies the current GL matrix by the map that lays the frame's own
+    /// axes where the view draws them: what was worked out in those axes (the
+    /// future paths, each point at its own moment's pose) goes under it.
+    void multiplyAxesMatrix() const;
     /// Changes whenever where the view draws the world changes.
     std::uint64_t fingerprint() const;
 

@@ -38,10 +38,12 @@ void FuturePathsLayer::setSteps(long long steps)
 void FuturePathsLayer::follow(const World& world, bool clockRunning, std::uint64_t worldFingerprint)
 {
     if (isShown && !clockRunning && world.bodies) {
-        if (following && worldFingerprint == requestedFingerprint && stepCount == requestedSteps)
+        if (following && worldFingerprint == requestedFingerprint && world.frame == requestedFrame
+            && stepCount == requestedSteps)
             return;
         following = true;
         requestedFingerprint = worldFingerprint;
+        requestedFrame = world.frame;
         requestedSteps = stepCount;
         worker.request(world, stepCount);
     } else if (following) {
@@ -73,12 +75,14 @@ void FuturePathsLayer::buildVertices(const FuturePaths& paths)
     }
 }
 
-void FuturePathsLayer::draw(unsigned int circleList, double pixelSize)
+void FuturePathsLayer::draw(unsigned int circleList, double pixelSize, const FrameBodies& frame)
 {
     if (!following)
         return;
     const FuturePathsWorker::Published latest = worker.latest();
-    if (!latest.paths)
+    // Paths of another frame would be drawn in the wrong place: none until
+    // this frame's arrive.
+    if (!latest.paths || latest.paths->frame != frame)
         return;
     if (latest.publication != builtPublication) {
         buildVertices(*latest.paths);

@@ -37,9 +37,11 @@ public:
     void follow(const World& world, bool clockRunning, std::uint64_t worldFingerprint);
     /// Changes whenever what draw() shows changes.
     std::uint64_t fingerprint() const;
-    /// Draws the newest paths; `pixelSize` is one pixel in world units, for the
-    /// ring, and `circleList` the view's unit circle.
-    void draw(unsigned int circleList, double pixelSize);
+    /// Draws the newest paths if they were worked out in `frame` (the frame
+    /// the view draws from: in a moving one, under its axes' matrix);
+    /// `pixelSize` is one pixel in world units, for the ring, and `circleList`
+    /// the view's unit circle.
+    void draw(unsigned int circleList, double pixelSize, const FrameBodies& frame);
 
     /// The newest published paths and whether they answer the newest request.
     FuturePathsWorker::Published published() const { return worker.latest(); }
@@ -52,8 +54,9 @@ private:
     bool isShown = false;
     long long stepCount = kDefaultSteps;
     bool following = false;
-    /// The world's fingerprint and the steps of the last request while following.
+    /// The world's fingerprint, its frame and the steps of the last request while following.
     std::uint64_t requestedFingerprint = 0;
+    Frame requestedFrame = Frame::Fixed;
     long long requestedSteps = -1;
     // The float vertices of the paths last drawn, rebuilt when new ones arrive.
     std::uint64_t builtPublication = ~std::uint64_t(0);

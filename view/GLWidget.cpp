@@ -256,14 +256,15 @@ void GLWidget::renderScene(unsigned long mode)
     // Under the bodies; a click on a path alone picks nothing, so picking skips them.
     if (mode != GL_SELECT && viewportHeight > 0) {
         const double pixelSize = world->viewSize / viewportHeight;
-        // Drawn where the frame puts the world now; traces and bodies place
+        // Future paths come in the frame's own axes; what else is drawn here
+        // goes where the frame puts the world now. Traces and bodies place
         // themselves (a piece by the frame of its own moment).
         glPushMatrix();
+        frame.multiplyAxesMatrix();
+        futurePaths.draw(circleList, pixelSize, frame.frameBodies());
+        glPopMatrix();
+        glPushMatrix();
         frame.multiplyMatrix();
-        // A path ahead would need the frame of each moment ahead: they are
-        // drawn in the fixed frame only.
-        if (!frame.moving())
-            futurePaths.draw(circleList, pixelSize);
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
         VisibleRect visible{visibleLeft, visibleRight, visibleBottom, visibleTop};

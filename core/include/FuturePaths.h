@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewFrame.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,8 @@
 
 class World;
 
-/// A point of a future path, in world units.
+/// A point of a future path, in world units: in the fixed frame, or in a
+/// moving frame's own axes (ViewFrame.h).
 struct PathPoint {
     double x;
     double y;
@@ -40,6 +43,12 @@ struct FuturePaths {
     long long updates = 0;
     /// False when the computation was cancelled before the last update.
     bool complete = false;
+    /// The world's frame at the start. In a moving frame every point is where
+    /// its body stands relative to the frame's pose at that same update, so a
+    /// view draws it with the frame's axes laid where it lays them. The paths
+    /// end where a body of the frame merges into another: beyond, the frame
+    /// has no pose.
+    FrameBodies frame;
 };
 
 /// Most points all paths of one computation keep together (16 bytes each).
@@ -48,20 +57,22 @@ constexpr std::size_t kFuturePointBudget = std::size_t(1) << 20;
 constexpr std::size_t kFuturePathMinimumPoints = 512;
 
 /// A world that moves as `world` does: its bodies (with their ids and names),
-/// settings, selection and clock, without its trace segments.
+/// settings, selection, frame of reference and clock, without its trace segments.
 std::unique_ptr<World> copyForFuture(const World& world);
 
 /// The paths of the alive bodies of `world` (a copy: it is changed) whose
 /// drawTrace is set, over `updates` ticks of the clock at speed 1 after the
 /// frame the view shows first: exactly the run of the headless runner. The
-/// copy records no trace segments on the way. `cancel` is read between
-/// updates; once it is true the result comes back incomplete.
+/// copy records no trace segments on the way. The points are in the world's
+/// frame of reference (FuturePaths::frame). `cancel` is read between updates;
+/// once it is true the result comes back incomplete.
 FuturePaths computeFuturePaths(World& world, long long updates, const std::atomic<bool>& cancel,
     std::size_t pointBudget = kFuturePointBudget);
 
 /// What future paths depend on: every body's motion, mass, radius, colour and
 /// trace flag, the constants, the view size and tracking mode that bound the
-/// steps, the selection when the camera follows it, and the number of updates.
+/// steps, the selection when the camera or a moving frame follows it, the
+/// frame, and the number of updates.
 /// Equal inputs give equal paths; values are compared bit for bit, so a NaN
 /// equals itself and a world that holds one is not recomputed forever.
 class FutureInputs {

@@ -1,7 +1,9 @@
 #include "BodyBuilder.h"
+#include "CircularPair.h"
 #include "Camera.h"
 #include "FuturePaths.h"
 #include "FuturePathsWorker.h"
+#include "ViewFrame.h"
 #include "World.h"
 #include "WorldText.h"
 
@@ -47,6 +49,7 @@ void collapsingRing(World& world)
 
 struct Trajectory {
     std::vector<Vector> positions; // after update 0, 1, ...
+    std::vector<double> masses;
     bool vanished = false;
 };
 
@@ -57,7 +60,10 @@ std::map<int, Trajectory> runnersLoop(World& world, long long updates)
     std::map<int, Trajectory> seen;
     auto record = [&] {
         for (ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next)
+        {
             seen[bodyOf(node)->id].positions.push_back(bodyOf(node)->position);
+            seen[bodyOf(node)->id].masses.push_back(bodyOf(node)->mass);
+        }
     };
     applyFrameToWorld(world);
     record();
@@ -76,12 +82,42 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void expectPathFollows(const FuturePath& path, const Trajectory& trajectory, long long updates)
+// The first update a body of `frame` is gone after, or one past the last.
+long long frameEndOf(const FrameBodies& frame, const std::map<int, Trajectory>& trajectories, long long updates)
+{
+    long long end = updates + 1;
+    for (int id : {frame.bodyId, frame.primaryId}) {
+        const auto found = trajectories.find(id);
+        if (found != trajectories.end() && found->second.vanished)
+            end = std::min(end, static_cast<long long>(found->second.positions.size()));
+    }
+    return end;
+}
+
+// The trajectories as `frame` sees them, each position in the frame's axes at
+// its own update, up to `end`.
+void seeFromFrame(std::map<int, Trajectory>& trajectories, const FrameBodies& frame, long long end)
+{
+    const Trajectory& body = trajectories.at(frame.bodyId);
+    const Trajectory& primary = trajectories.at(frame.frame == Frame::Rotating ? frame.primaryId : frame.bodyId);
+    std::vector<PlaneMap> toFrame;
+    for (long long u = 0; u < end; ++u)
+        toFrame.push_back(mapFrom(poseOf(frame.frame, body.positions[u].x, body.positions[u].y, body.masses[u],
+                                      primary.positions[u].x, primary.positions[u].y, primary.masses[u]),
+            FramePose {}));
+    for (auto& [id, trajectory] : trajectories) {
+        for (std::size_t u = 0; u < trajectory.positions.size() && u < toFrame.size(); ++u)
+            trajectory.positions[u] = toFrame[u].apply(trajectory.positions[u]);
+    }
+}
+
+void expectPathFollows(const FuturePath& path, const Trajectory& trajectory, long long updates, long long frameEnd)
 {
     SCOPED_TRACE("body " + std::to_string(path.bodyId));
     const long long lastUpdate = static_cast<long long>(trajectory.positions.size()) - 1;
-    EXPECT_EQ(path.merged, trajectory.vanished);
-    EXPECT_EQ(path.lastUpdate, trajectory.vanished ? lastUpdate : updates);
+    // A path ends where its body merges, or before, where the frame's body does.
+    EXPECT_EQ(path.merged, trajectory.vanished && lastUpdate + 1 < frameEnd);
+    EXPECT_EQ(path.lastUpdate, std::min(trajectory.vanished ? lastUpdate : updates, frameEnd - 1));
     ASSERT_FALSE(path.points.empty());
     for (std::size_t i = 0; i < path.points.size(); ++i) {
         const long long update = i + 1 == path.points.size() ? path.lastUpdate : static_cast<long long>(i) * path.stride;
@@ -100,6 +136,7 @@ struct PathCase {
     int selectIndex; // body to select, -1 for none
     long long updates;
     std::size_t pointBudget;
+    Frame frame = Frame::Fixed;
 };
 
 void PrintTo(const PathCase& c, std::ostream* os)
@@ -123,6 +160,11 @@ TEST_P(FuturePathsEqualTheRunner, AtEveryDrawnPoint)
             node = node->next;
         world.selectedId = bodyOf(node)->id;
     }
+    world.frame = c.frame;
+    const FrameBodies frame = frameBodiesOf(world);
+    if (c.frame != Frame::Fixed) {
+        ASSERT_EQ(frame.frame, c.frame) << "the case was meant to move its frame";
+    }
     const std::string before = worldText(world);
     const int segmentsBefore = world.traces->getElements();
 
@@ -141,7 +183,11 @@ TEST_P(FuturePathsEqualTheRunner, AtEveryDrawnPoint)
             tracing.push_back(bodyOf(node)->id);
     }
     const int selected = world.selectedId;
-    const std::map<int, Trajectory> expected = runnersLoop(world, c.updates);
+    EXPECT_TRUE(future.frame == frame);
+    std::map<int, Trajectory> expected = runnersLoop(world, c.updates);
+    const long long frameEnd = frameEndOf(frame, expected, c.updates);
+    if (frame.frame != Frame::Fixed)
+        seeFromFrame(expected, frame, frameEnd);
     std::vector<int> pathIds;
     for (const FuturePath& path : future.paths)
         pathIds.push_back(path.bodyId);
@@ -150,17 +196,18 @@ TEST_P(FuturePathsEqualTheRunner, AtEveryDrawnPoint)
     std::size_t points = 0;
     for (const FuturePath& path : future.paths) {
         ASSERT_EQ(expected.count(path.bodyId), 1u);
-        expectPathFollows(path, expected.at(path.bodyId), c.updates);
+        expectPathFollows(path, expected.at(path.bodyId), c.updates, frameEnd);
         merged += path.merged;
         points += path.points.size();
     }
     EXPECT_LE(points, std::max(c.pointBudget, kFuturePathMinimumPoints * future.paths.size()) + future.paths.size());
     if (c.build == collapsingRing && c.updates > 0) {
         EXPECT_GT(merged, 0u) << "the world was meant to merge";
-        if (selected != 0) {
+        if (selected != 0 && c.trackMode == World::kTrackSelectedObject) {
             EXPECT_EQ(expected.at(selected).vanished, c.name == "RingSelectionGone")
                 << "the camera was meant to follow the selection throughout, or lose it";
         }
+        EXPECT_EQ(frameEnd <= c.updates, c.name == "RingCentredOnVanishing") << "the frame was meant to end, or not";
     }
 }
 
@@ -185,7 +232,16 @@ INSTANTIATE_TEST_SUITE_P(FuturePaths, FuturePathsEqualTheRunner,
         PathCase {"PlanetSelectedMoon", starPlanetMoon, World::kTrackSelectedObject, 2, 400, kFuturePointBudget},
         // Far more updates than the budget allows points: the paths thin out.
         PathCase {"ThinnedPaths", starPlanetMoonLong, World::kTrackCenterOfMass, -1, 6000, 4 * 600},
-        PathCase {"NoUpdates", collapsingRing, World::kTrackFixedPoint, -1, 0, kFuturePointBudget}),
+        PathCase {"NoUpdates", collapsingRing, World::kTrackFixedPoint, -1, 0, kFuturePointBudget},
+        // Each point in the frame's axes as they stood at its own update.
+        PathCase {"PlanetCentredOnPlanet", starPlanetMoon, World::kTrackFixedPoint, 1, 400, kFuturePointBudget,
+            Frame::Centred},
+        PathCase {"MoonRotatingWithPlanet", starPlanetMoon, World::kTrackFixedPoint, 2, 400, kFuturePointBudget,
+            Frame::Rotating},
+        PathCase {"ThinnedRotating", starPlanetMoonLong, World::kTrackFixedPoint, 1, 6000, 4 * 600, Frame::Rotating},
+        // Past the merge of the frame's body the frame has no pose: every path ends.
+        PathCase {"RingCentredOnVanishing", collapsingRing, World::kTrackFixedPoint, 19, 300, kFuturePointBudget,
+            Frame::Centred}),
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST(FuturePaths, ThinnedPathsKeepTheirBudget)
@@ -203,6 +259,54 @@ TEST(FuturePaths, ThinnedPathsKeepTheirBudget)
         EXPECT_GE(path.points.size(), 300u) << "thinned evenly, not cut short";
         EXPECT_EQ(path.lastUpdate, 20000);
         EXPECT_GT(path.stride, 1);
+    }
+}
+
+TEST(FuturePaths, ACircularPairStandsStillInItsFrames)
+{
+    // Over three turns: the turning frame holds both bodies where they are, a
+    // frame centred on the heavy one holds it at its origin while the light
+    // one loops about it at the pair's distance.
+    struct Case {
+        const char* name;
+        Frame frame;
+        bool centreOnHeavy;
+        double heavyMoves, lightMoves; // largest distance from the path's first point
+        double lightDistance;          // from the frame's origin, or -1 for any
+    };
+    const Case cases[] = {
+        {"turning with the pair", Frame::Rotating, false, 0.0, 0.0, -1},
+        {"centred on the heavy one", Frame::Centred, true, 0.0, 2.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Body* heavy = addCircularPair(world);
+        world.frame = c.frame;
+        if (c.centreOnHeavy)
+            world.selectedId = heavy->id;
+        std::unique_ptr<World> copy = copyForFuture(world);
+        const std::atomic<bool> cancel {false};
+        const FuturePaths future = computeFuturePaths(*copy, 300, cancel);
+        ASSERT_EQ(future.frame.frame, c.frame);
+        ASSERT_EQ(future.paths.size(), 2u);
+        const double moves[2] = {c.heavyMoves, c.lightMoves};
+        for (int i = 0; i < 2; ++i) {
+            const FuturePath& path = future.paths[i];
+            ASSERT_EQ(path.lastUpdate, 300);
+            double farthest = 0.0;
+            for (const PathPoint& p : path.points) {
+                farthest = std::max(farthest, std::hypot(p.x - path.points[0].x, p.y - path.points[0].y));
+                if (i == 1 && c.lightDistance > 0) {
+                    EXPECT_NEAR(std::hypot(p.x, p.y), c.lightDistance, 1e-3);
+                }
+            }
+            EXPECT_NEAR(farthest, moves[i], 1e-4) << (i == 0 ? "heavy" : "light");
+        }
+        if (c.centreOnHeavy) {
+            EXPECT_EQ(future.paths[0].points.back().x, 0.0);
+            EXPECT_EQ(future.paths[0].points.back().y, 0.0);
+        }
     }
 }
 
@@ -235,6 +339,8 @@ TEST(FuturePaths, InputsChangeWithWhatTheClockReads)
         {"a new body", [](World& w) { w.createBody(); }, true},
         {"the selection, camera fixed", [](World& w) { w.selectedId = 101; }, false},
         {"the view centre, camera fixed", [](World& w) { w.viewX = 5; }, false},
+        {"the frame", [](World& w) { w.frame = Frame::Rotating; }, true},
+        {"the selection, frame centred", [](World& w) { w.selectedId = 101; }, true},
         {"the selection, camera on it",
             [](World& w) {
                 w.trackMode = World::kTrackSelectedObject;
@@ -250,6 +356,8 @@ TEST(FuturePaths, InputsChangeWithWhatTheClockReads)
         world.selectedId = 100;
         if (std::string(c.name) == "the selection, camera on it")
             world.trackMode = World::kTrackSelectedObject;
+        if (std::string(c.name) == "the selection, frame centred")
+            world.frame = Frame::Centred;
         const FutureInputs before(world, 300);
         c.change(world);
         const FutureInputs after(world, 300);

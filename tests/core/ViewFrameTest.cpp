@@ -2,6 +2,7 @@
 // it stood when the piece was recorded, and the log of moments behind it.
 
 #include "BodyBuilder.h"
+#include "CircularPair.h"
 #include "ViewFrame.h"
 #include "World.h"
 #include "WorldState.h"
@@ -13,20 +14,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-/// A heavy and a light body on circular orbits about their centre of mass at
-/// the origin, one unit apart, the light one selected; both trace.
-void circularPair(World& world)
-{
-    world.viewSize = 2.0; // steps of a hundredth of a turn or so
-    const double m1 = 1.0, m2 = 0.5, v = std::sqrt((m1 + m2) / 1.0);
-    Body* heavy = addBody(world, Vector(-m2 / (m1 + m2), 0, 0), Vector(0, -v * m2 / (m1 + m2), 0), m1, 0.05);
-    Body* light = addBody(world, Vector(m1 / (m1 + m2), 0, 0), Vector(0, v * m1 / (m1 + m2), 0), m2, 0.05);
-    heavy->drawTrace = true;
-    heavy->colorR = 0.25f; // tells its pieces from the light one's
-    light->drawTrace = true;
-    world.selectedId = light->id;
-}
 
 void runFor(World& world, double time)
 {
@@ -62,7 +49,7 @@ double largestSpread(const World& world, const FrameBodies& bodies, const FrameP
 TEST(ViewFrame, AroundACircularPairTracesCollapseToWhereTheBodiesAre)
 {
     World world;
-    circularPair(world);
+    addCircularPair(world);
     const double period = 2 * kPi / std::sqrt(1.5);
     world.frame = Frame::Rotating;
     const FrameBodies rotating = frameBodiesOf(world);
@@ -102,7 +89,7 @@ TEST(ViewFrame, AroundACircularPairTracesCollapseToWhereTheBodiesAre)
 TEST(ViewFrame, PiecesPutBackByUndoFindTheirOwnMomentsAfterAnotherRun)
 {
     World world;
-    circularPair(world);
+    addCircularPair(world);
     world.frame = Frame::Rotating;
     WorldRecorder recorder(world);
     const auto start = recorder.capture();
@@ -120,7 +107,7 @@ TEST(ViewFrame, PiecesPutBackByUndoFindTheirOwnMomentsAfterAnotherRun)
 TEST(ViewFrame, TheLogIsBoundedLikeTheTracesAndForgetsTheOldestMoments)
 {
     World world;
-    circularPair(world);
+    addCircularPair(world);
     world.frame = Frame::Rotating;
     world.maxTraceSegments = 100;
     runFor(world, 10.0);

@@ -27,6 +27,7 @@ public:
 private slots:
     void circularPairStandsStillAndItsTracesShrinkToDots();
     void aTrojansTraceStaysByItsLagrangePoint();
+    void futurePathsAreDrawnFromTheFrame();
     void picksDragsAndPlacesWhereTheFrameDraws();
 
 private:
@@ -153,6 +154,64 @@ void FrameViewTest::aTrojansTraceStaysByItsLagrangePoint()
     // frame would draw.
     QVERIFY2(bluish > 100, qPrintable(QString::number(bluish)));
     QVERIFY2(farthest > 3 && farthest < 20, qPrintable(QString::number(farthest)));
+}
+
+void FrameViewTest::futurePathsAreDrawnFromTheFrame()
+{
+    // Three turns ahead. Turning with the pair, both paths stay at their
+    // bodies; centred on the heavy body, its own path stays there while the
+    // light one's is a loop about it at the pair's distance (150 pixels); the
+    // fixed frame draws both circles about the centre of mass.
+    struct Case {
+        const char* name;
+        Frame frame;
+        bool centreOnHeavy;
+        bool loopAboutHeavy; // pixels the paths may change: the bodies' and this loop's
+        bool anywhere;       // or any pixels
+    };
+    const Case cases[] = {
+        {"rotating", Frame::Rotating, false, false, false},
+        {"centred", Frame::Centred, true, true, false},
+        {"fixed", Frame::Fixed, false, false, true},
+    };
+    view()->futurePaths.setSteps(300);
+    for (const Case& c : cases) {
+        resetScene(world(), 4);
+        circularPair();
+        if (c.centreOnHeavy)
+            world()->selectedId = heavy->id;
+        world()->frame = c.frame;
+        view()->frame.reanchor();
+        view()->futurePaths.setShown(false);
+        tick();
+        const QImage without = frameImage();
+        view()->futurePaths.setShown(true);
+        const QImage with = frameWithNewestPaths().scaled(view()->size());
+        QCOMPARE(view()->futurePaths.published().paths->frame.frame, c.frame);
+        const QPointF heavyAt = pixelOf(heavy->position), lightAt = pixelOf(light->position);
+        const double loop = std::hypot(lightAt.x() - heavyAt.x(), lightAt.y() - heavyAt.y());
+        int offBodies = 0, offLoop = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QColor c0 = without.pixelColor(x, y), c1 = with.pixelColor(x, y);
+                if (std::abs(c0.red() - c1.red()) + std::abs(c0.green() - c1.green()) + std::abs(c0.blue() - c1.blue()) <= 60)
+                    continue;
+                const double fromHeavy = std::hypot(x + 0.5 - heavyAt.x(), y + 0.5 - heavyAt.y());
+                if (fromHeavy < 22 || std::hypot(x + 0.5 - lightAt.x(), y + 0.5 - lightAt.y()) < 22)
+                    continue;
+                ++offBodies;
+                offLoop += std::abs(fromHeavy - loop) > 3;
+            }
+        const QString counts = QString("%1: %2 pixels off the bodies, %3 off the loop").arg(c.name).arg(offBodies).arg(offLoop);
+        if (c.anywhere)
+            QVERIFY2(offBodies > 300, qPrintable(counts));
+        else if (c.loopAboutHeavy)
+            QVERIFY2(offLoop == 0 && offBodies > 300, qPrintable(counts));
+        else
+            QVERIFY2(offBodies == 0, qPrintable(counts));
+    }
+    view()->futurePaths.setShown(false);
+    tick();
 }
 
 void FrameViewTest::picksDragsAndPlacesWhereTheFrameDraws()

@@ -26,8 +26,6 @@ constexpr double kLineReach = 2.0;
 constexpr double kRingReach = 6.5;
 // Long enough that a test which asks for it cannot see it finish.
 constexpr long long kEndlessSteps = 100000;
-// How long a computation the tests wait for may take on a busy machine.
-constexpr int kComputeMs = 60000;
 
 } // namespace
 
@@ -46,9 +44,6 @@ private slots:
     void noComputationOutlivesTheView();
 
 private:
-    void tick() { QVERIFY(QMetaObject::invokeMethod(view(), "animate")); }
-    /// Ticks until the newest paths are published, then grabs a frame.
-    QImage frameWithNewestPaths();
     /// The image pixel centre of world point (x, y) in the last frame.
     QPointF pixelAt(const QImage& image, double x, double y);
     int planetId = 0;
@@ -74,19 +69,6 @@ void FuturePathsViewTest::init()
     comet->mass = 0.01;
     comet->velocity = Vector(2, -2, 0);
     cometId = comet->id;
-}
-
-QImage FuturePathsViewTest::frameWithNewestPaths()
-{
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        tick();
-        QTest::qWait(5);
-    } while (!view()->futurePaths.published().current && waited.elapsed() < kComputeMs);
-    if (!view()->futurePaths.published().current)
-        qWarning("the newest paths never arrived");
-    return view()->grabFramebuffer();
 }
 
 QPointF FuturePathsViewTest::pixelAt(const QImage& image, double x, double y)

@@ -10,6 +10,8 @@
 #include "SceneWindow.h"
 #include "World.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QSize>
@@ -161,6 +163,23 @@ protected:
 
     World* world() const { return window->sceneWorld(); }
     GLWidget* view() const { return window->view; }
+
+    /// One tick of the view's animation, as the window's timer gives it.
+    void tick() { QVERIFY(QMetaObject::invokeMethod(view(), "animate")); }
+    /// Ticks until the newest future paths are published (a minute at most),
+    /// then grabs a frame.
+    QImage frameWithNewestPaths()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            tick();
+            QTest::qWait(5);
+        } while (!view()->futurePaths.published().current && waited.elapsed() < 60000);
+        if (!view()->futurePaths.published().current)
+            qWarning("the newest paths never arrived");
+        return view()->grabFramebuffer();
+    }
 
     std::unique_ptr<ViewHost> window;
     const QSize hostSize;
