@@ -182,7 +182,8 @@ FrameMotion frameMotionOf(const World& world, const FrameBodies& bodies)
 DrawnBody drawnBody(const Body& body, const PlaneMap& toPlane, const FrameMotion& motion)
 {
     const Vector& p = body.position;
-    if (toPlane.identity())
+    // A frame just chosen maps the world onto itself but still moves.
+    if (toPlane.identity() && motion.vx == 0.0 && motion.vy == 0.0 && motion.omega == 0.0)
         return DrawnBody{p, p + body.velocity, p + body.acceleration};
     const Vector at = toPlane.apply(p);
     return DrawnBody{at, at + toPlane.turn(body.velocity - motion.velocityAt(p)), at + toPlane.turn(body.acceleration)};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -83,6 +84,30 @@ TEST(ViewFrame, AroundACircularPairTracesCollapseToWhereTheBodiesAre)
             EXPECT_NEAR((end.apply(s.end) - light).magnitude(), 1.0, 1e-3);
         else
             EXPECT_LT((end.apply(s.end) - light).magnitude(), 1e-12);
+    }
+}
+
+TEST(ViewFrame, VelocityLinesAreRelativeToTheFrameFromTheMomentItIsChosen)
+{
+    // A frame just chosen draws the world where it is (its map is the
+    // identity), yet what stands still in it has no velocity line already.
+    World world;
+    addCircularPair(world);
+    for (Frame frame : {Frame::Rotating, Frame::Centred}) {
+        world.frame = frame;
+        const FrameBodies bodies = frameBodiesOf(world);
+        const FramePose now = *poseNow(world, bodies);
+        for (const FramePose& anchor : {now, FramePose{3.0, -2.0, 1.0}}) {
+            SCOPED_TRACE(std::string(frameWord(frame)) + (anchor.x == now.x ? ", just chosen" : ", anchored elsewhere"));
+            const PlaneMap toPlane = mapFrom(now, anchor);
+            for (const ListNode* node = world.bodies->getHead(); node; node = node->next) {
+                const Body& b = *bodyOf(node);
+                if (frame == Frame::Centred && b.id != bodies.bodyId)
+                    continue;
+                const DrawnBody drawn = drawnBody(b, toPlane, frameMotionOf(world, bodies));
+                EXPECT_LT((drawn.velocityEnd - drawn.position).magnitude(), 1e-12);
+            }
+        }
     }
 }
 
