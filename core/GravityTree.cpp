@@ -29,15 +29,16 @@ constexpr int kMomentAt[5][5] = {
 
 } // namespace
 
-// What pulls one group: cells that pull as a whole, and leaves whose bodies
-// pull one by one, both in the order of the walk.
+// What pulls one group: cells that pull as a whole, and runs of bodies (the
+// leaves' [first, end)) that pull one by one, both in the order of the walk.
 struct GravityTree::PullList {
-    std::vector<int> cells, leaves;
+    std::vector<int> cells, runs;
     std::vector<int> stack;
 };
 
 void GravityTree::build(int n, const double* x, const double* y, const double* mass, double theta)
 {
+    static_assert(kExpansionSize == kTreeCellStride, "a cell holds what the pull loops read");
     quad.build(n, x, y, kLeafSize);
     const int count = static_cast<int>(quad.order.size());
     sx.resize(count);
@@ -48,72 +49,79 @@ void GravityTree::build(int n, const double* x, const double* y, const double* m
         sy[k] = y[quad.order[k]];
         smass[k] = mass[quad.order[k]];
     }
-    pulls.resize(quad.cells.size());
+    const std::size_t cells = quad.cells.size();
+    expansions.resize(cells * kExpansionSize);
+    openings.resize(cells);
+    extents.resize(cells);
     // Children stand after their parents.
-    for (int c = static_cast<int>(quad.cells.size()) - 1; c >= 0; --c)
-        setPull(quad.cells[c], pulls[c], theta);
+    for (int c = static_cast<int>(cells) - 1; c >= 0; --c)
+        setPull(c, theta);
     groups = quad.groups(kGroupSize);
 }
 
 // A leaf's numbers come straight from its bodies, a larger cell's from its
 // children's, so the build visits each body once.
-void GravityTree::setPull(const QuadCell& cell, Pull& pull, double theta) const
+void GravityTree::setPull(int cell, double theta)
 {
-    double* const e = pull.expansion;
-    static_assert(sizeof pull.expansion == kTreeCellStride * sizeof(double), "a cell holds what the pull loops read");
-    std::fill(e, e + kTreeCellStride, 0.0);
-    if (cell.childCount == 0)
-        setLeafPull(cell, pull);
+    double* const e = expansionOf(cell);
+    std::fill(e, e + kExpansionSize, 0.0);
+    Opening& opening = openings[cell];
+    if (quad.cells[cell].childCount == 0)
+        setLeafPull(cell, opening.massless);
     else
-        setParentPull(cell, pull);
+        setParentPull(cell, opening.massless);
+    opening.centreX = e[kCentreX];
+    opening.centreY = e[kCentreY];
+    const Extent& extent = extents[cell];
     const double m = e[kMass];
     bool finite = true;
-    for (int k = 0; k < kTreeCellStride; ++k)
+    for (int k = 0; k < kExpansionSize; ++k)
         finite = finite && std::isfinite(e[k]);
 
     // The expansion holds only where all masses pull the same way (their
     // centre then lies among them, and the cell's own bodies always open it).
-    if ((pull.positive && pull.negative) || m == 0.0 || !finite || !(theta > 0.0)) {
-        pull.acceptDistance2 = kInfinity;
+    if ((extent.positive && extent.negative) || m == 0.0 || !finite || !(theta > 0.0)) {
+        opening.acceptDistance2 = kInfinity;
         return;
     }
-    const double size = std::max(pull.maxX - pull.minX, pull.maxY - pull.minY);
-    const double offset
-        = std::hypot(e[kCentreX] - (pull.minX * 0.5 + pull.maxX * 0.5), e[kCentreY] - (pull.minY * 0.5 + pull.maxY * 0.5));
+    const double size = std::max(extent.maxX - extent.minX, extent.maxY - extent.minY);
+    const double offset = std::hypot(e[kCentreX] - (extent.minX * 0.5 + extent.maxX * 0.5),
+        e[kCentreY] - (extent.minY * 0.5 + extent.maxY * 0.5));
     const double reach = size / theta + offset;
     // Nearer than the direct sum lets two bodies pull, a cell is opened too.
-    pull.acceptDistance2 = std::max(reach * reach, kTreeNearestPair * kTreeNearestPair);
+    opening.acceptDistance2 = std::max(reach * reach, kTreeNearestPair * kTreeNearestPair);
 }
 
-void GravityTree::setLeafPull(const QuadCell& cell, Pull& pull) const
+void GravityTree::setLeafPull(int cell, bool& massless)
 {
-    const int first = cell.first;
-    const int last = first + cell.count;
-    pull.minX = pull.minY = kInfinity;
-    pull.maxX = pull.maxY = -kInfinity;
-    pull.positive = pull.negative = false;
+    const int first = quad.cells[cell].first;
+    const int last = first + quad.cells[cell].count;
+    Extent& extent = extents[cell];
+    extent.minX = extent.minY = kInfinity;
+    extent.maxX = extent.maxY = -kInfinity;
+    extent.positive = extent.negative = false;
     bool nonzero = false;
     for (int k = first; k < last; ++k) {
-        pull.minX = std::min(pull.minX, sx[k]);
-        pull.maxX = std::max(pull.maxX, sx[k]);
-        pull.minY = std::min(pull.minY, sy[k]);
-        pull.maxY = std::max(pull.maxY, sy[k]);
-        pull.positive = pull.positive || smass[k] > 0.0;
-        pull.negative = pull.negative || smass[k] < 0.0;
+        extent.minX = std::min(extent.minX, sx[k]);
+        extent.maxX = std::max(extent.maxX, sx[k]);
+        extent.minY = std::min(extent.minY, sy[k]);
+        extent.maxY = std::max(extent.maxY, sy[k]);
+        extent.positive = extent.positive || smass[k] > 0.0;
+        extent.negative = extent.negative || smass[k] < 0.0;
         nonzero = nonzero || smass[k] != 0.0; // NaN too
     }
-    pull.massless = !nonzero;
+    massless = !nonzero;
 
     // Taken from the box's centre, the sums lose less to cancellation.
-    const double bx = pull.minX * 0.5 + pull.maxX * 0.5;
-    const double by = pull.minY * 0.5 + pull.maxY * 0.5;
+    const double bx = extent.minX * 0.5 + extent.maxX * 0.5;
+    const double by = extent.minY * 0.5 + extent.maxY * 0.5;
     double m = 0.0, mx = 0.0, my = 0.0;
     for (int k = first; k < last; ++k) {
         m += smass[k];
         mx += smass[k] * (sx[k] - bx);
         my += smass[k] * (sy[k] - by);
     }
-    double* const e = pull.expansion;
+    double* const e = expansionOf(cell);
     e[kCentreX] = bx + mx / m;
     e[kCentreY] = by + my / m;
     e[kMass] = m;
@@ -134,43 +142,46 @@ void GravityTree::setLeafPull(const QuadCell& cell, Pull& pull) const
 // The moments of the children about the cell's centre of mass: each child's
 // Σ m (s + δ)^p (s + δ)^q, δ from the cell's centre to the child's, expanded
 // binomially in the child's own moments (whose first ones are 0).
-void GravityTree::setParentPull(const QuadCell& cell, Pull& pull) const
+void GravityTree::setParentPull(int cell, bool& massless)
 {
-    pull.minX = pull.minY = kInfinity;
-    pull.maxX = pull.maxY = -kInfinity;
-    pull.positive = pull.negative = false;
-    pull.massless = true;
-    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
-        const Pull& child = pulls[c];
-        pull.minX = std::min(pull.minX, child.minX);
-        pull.maxX = std::max(pull.maxX, child.maxX);
-        pull.minY = std::min(pull.minY, child.minY);
-        pull.maxY = std::max(pull.maxY, child.maxY);
-        pull.positive = pull.positive || child.positive;
-        pull.negative = pull.negative || child.negative;
-        pull.massless = pull.massless && child.massless;
+    const int firstChild = quad.cells[cell].firstChild;
+    const int lastChild = firstChild + quad.cells[cell].childCount;
+    Extent& extent = extents[cell];
+    extent.minX = extent.minY = kInfinity;
+    extent.maxX = extent.maxY = -kInfinity;
+    extent.positive = extent.negative = false;
+    massless = true;
+    for (int c = firstChild; c < lastChild; ++c) {
+        const Extent& child = extents[c];
+        extent.minX = std::min(extent.minX, child.minX);
+        extent.maxX = std::max(extent.maxX, child.maxX);
+        extent.minY = std::min(extent.minY, child.minY);
+        extent.maxY = std::max(extent.maxY, child.maxY);
+        extent.positive = extent.positive || child.positive;
+        extent.negative = extent.negative || child.negative;
+        massless = massless && openings[c].massless;
     }
-    const double bx = pull.minX * 0.5 + pull.maxX * 0.5;
-    const double by = pull.minY * 0.5 + pull.maxY * 0.5;
+    const double bx = extent.minX * 0.5 + extent.maxX * 0.5;
+    const double by = extent.minY * 0.5 + extent.maxY * 0.5;
     double m = 0.0, mx = 0.0, my = 0.0;
-    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
-        const double* child = pulls[c].expansion;
-        if (pulls[c].massless)
+    for (int c = firstChild; c < lastChild; ++c) {
+        const double* child = expansionOf(c);
+        if (openings[c].massless)
             continue;
         m += child[kMass];
         mx += child[kMass] * (child[kCentreX] - bx);
         my += child[kMass] * (child[kCentreY] - by);
     }
-    double* const e = pull.expansion;
+    double* const e = expansionOf(cell);
     e[kCentreX] = bx + mx / m;
     e[kCentreY] = by + my / m;
     e[kMass] = m;
     static constexpr double binomial[5][5]
         = {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}};
-    for (int c = cell.firstChild; c < cell.firstChild + cell.childCount; ++c) {
-        if (pulls[c].massless)
+    for (int c = firstChild; c < lastChild; ++c) {
+        if (openings[c].massless)
             continue;
-        const double* child = pulls[c].expansion;
+        const double* child = expansionOf(c);
         double moment[5][5] = {};
         moment[0][0] = child[kMass];
         for (int p = 0; p <= 4; ++p) {
@@ -199,26 +210,31 @@ void GravityTree::setParentPull(const QuadCell& cell, Pull& pull) const
     }
 }
 
-void GravityTree::collectPulls(const Pull& group, PullList& list) const
+void GravityTree::collectPulls(int group, PullList& list) const
 {
+    const Extent& box = extents[group];
     list.cells.clear();
-    list.leaves.clear();
+    list.runs.clear();
     list.stack.assign(1, 0);
     while (!list.stack.empty()) {
         const int index = list.stack.back();
         list.stack.pop_back();
-        const Pull& pull = pulls[index];
-        if (pull.massless)
+        const Opening& opening = openings[index];
+        if (opening.massless)
             continue;
-        const double cx = pull.expansion[kCentreX];
-        const double cy = pull.expansion[kCentreY];
-        const double dx = std::max({group.minX - cx, cx - group.maxX, 0.0});
-        const double dy = std::max({group.minY - cy, cy - group.maxY, 0.0});
+        const double cx = opening.centreX;
+        const double cy = opening.centreY;
+        const double dx = std::max({box.minX - cx, cx - box.maxX, 0.0});
+        const double dy = std::max({box.minY - cy, cy - box.maxY, 0.0});
         const QuadCell& cell = quad.cells[index];
-        if (dx * dx + dy * dy > pull.acceptDistance2) {
+        if (dx * dx + dy * dy > opening.acceptDistance2) {
             list.cells.push_back(index);
         } else if (cell.childCount == 0) {
-            list.leaves.push_back(index);
+            // Leaves next to each other in the order make one run.
+            if (!list.runs.empty() && list.runs.back() == cell.first)
+                list.runs.back() = cell.first + cell.count;
+            else
+                list.runs.insert(list.runs.end(), {cell.first, cell.first + cell.count});
         } else {
             for (int c = cell.childCount - 1; c >= 0; --c)
                 list.stack.push_back(cell.firstChild + c);
@@ -238,10 +254,10 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
     }
     const TreePullsLoop pullGroup = treePullsLoop();
     PullList list;
-    std::vector<double> x, y, sums, expansions, bodyX, bodyY, bodyMass;
+    std::vector<double> x, y, sums;
     for (int gi = first; gi < last; ++gi) {
         const QuadCell& group = quad.cells[groups[gi]];
-        collectPulls(pulls[groups[gi]], list);
+        collectPulls(groups[gi], list);
 
         const int count = group.count;
         const int lanes = (count + kTreeLanes - 1) / kTreeLanes * kTreeLanes;
@@ -250,19 +266,6 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         std::copy_n(sx.begin() + group.first, count, x.begin());
         std::copy_n(sy.begin() + group.first, count, y.begin());
         sums.assign(3 * lanes, 0.0);
-        expansions.resize(list.cells.size() * kTreeCellStride);
-        for (std::size_t c = 0; c < list.cells.size(); ++c)
-            std::copy_n(pulls[list.cells[c]].expansion, kTreeCellStride, expansions.begin() + c * kTreeCellStride);
-        bodyX.clear();
-        bodyY.clear();
-        bodyMass.clear();
-        for (int leaf : list.leaves) {
-            const int from = quad.cells[leaf].first;
-            const int to = from + quad.cells[leaf].count;
-            bodyX.insert(bodyX.end(), sx.begin() + from, sx.begin() + to);
-            bodyY.insert(bodyY.end(), sy.begin() + from, sy.begin() + to);
-            bodyMass.insert(bodyMass.end(), smass.begin() + from, smass.begin() + to);
-        }
 
         TreePulls p;
         p.lanes = lanes;
@@ -272,11 +275,13 @@ void GravityTree::walkGroups(int first, int last, double g, double* ax, double* 
         p.sumY = sums.data() + lanes;
         p.sumPotential = sums.data() + 2 * lanes;
         p.cellCount = static_cast<int>(list.cells.size());
-        p.cells = expansions.data();
-        p.bodyCount = static_cast<int>(bodyX.size());
-        p.bodyX = bodyX.data();
-        p.bodyY = bodyY.data();
-        p.bodyMass = bodyMass.data();
+        p.cells = list.cells.data();
+        p.expansions = expansions.data();
+        p.runCount = static_cast<int>(list.runs.size() / 2);
+        p.runs = list.runs.data();
+        p.bodyX = sx.data();
+        p.bodyY = sy.data();
+        p.bodyMass = smass.data();
         p.nearest2 = kTreeNearestPair * kTreeNearestPair;
         pullGroup(p);
 
@@ -298,10 +303,10 @@ void GravityTree::walk(double g, double* ax, double* ay, double* potential) cons
 GravityTree::Interactions GravityTree::interactionsOf(int group) const
 {
     PullList list;
-    collectPulls(pulls[groups[group]], list);
+    collectPulls(groups[group], list);
     long long bodies = 0;
-    for (int leaf : list.leaves)
-        bodies += quad.cells[leaf].count;
+    for (std::size_t k = 0; k < list.runs.size(); k += 2)
+        bodies += list.runs[k + 1] - list.runs[k];
     const long long count = quad.cells[groups[group]].count;
     return {static_cast<long long>(list.cells.size()) * count, bodies * count};
 }

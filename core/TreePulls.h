@@ -13,11 +13,15 @@ struct TreePulls {
     double* sumX;
     double* sumY;
     double* sumPotential;
-    /// Cells that pull as a whole, kTreeCellStride numbers each (TreeExpansion).
+    /// Cells that pull as a whole: their numbers in `expansions`,
+    /// kTreeCellStride each (TreeExpansion).
     int cellCount;
-    const double* cells;
-    /// Bodies that pull one by one.
-    int bodyCount;
+    const int* cells;
+    const double* expansions;
+    /// Bodies that pull one by one: runs [runs[2k], runs[2k + 1]) of the
+    /// bodies' arrays.
+    int runCount;
+    const int* runs;
     const double* bodyX;
     const double* bodyY;
     const double* bodyMass;

@@ -2,6 +2,7 @@
 
 #include "QuadCells.h"
 
+#include <cstddef>
 #include <vector>
 
 /// A Barnes–Hut quadtree over point masses in the plane: the gravity of all
@@ -56,28 +57,37 @@ public:
     Interactions interactionsOf(int group) const;
 
 private:
-    // What a cell pulls with, and when.
-    struct Pull {
-        // Centre of mass, mass and moments, laid out as the pull loops read them.
-        double expansion[16]; // kTreeCellStride numbers
+    // When a cell pulls as a whole: what the walk tests, kept apart from the
+    // expansions so that a walk down the tree reads few cache lines.
+    struct Opening {
+        double centreX, centreY; // centre of mass
         // Squared distance beyond which the cell pulls as a whole; +inf when it
         // must always be opened.
         double acceptDistance2;
-        double minX, minY, maxX, maxY; // box around its bodies
         bool massless; // every mass exactly 0: pulls nothing
+    };
+    // What the build needs of a cell besides its expansion.
+    struct Extent {
+        double minX, minY, maxX, maxY; // box around its bodies
         bool positive, negative; // some mass above 0, some below
     };
     struct PullList;
 
-    void setPull(const QuadCell& cell, Pull& pull, double theta) const;
-    void setLeafPull(const QuadCell& cell, Pull& pull) const;
-    void setParentPull(const QuadCell& cell, Pull& pull) const;
-    void collectPulls(const Pull& group, PullList& pulls) const;
+    double* expansionOf(int cell) { return expansions.data() + static_cast<std::size_t>(cell) * kExpansionSize; }
+    void setPull(int cell, double theta);
+    void setLeafPull(int cell, bool& massless);
+    void setParentPull(int cell, bool& massless);
+    void collectPulls(int group, PullList& pulls) const;
+
+    // Centre of mass, mass and moments of a cell, laid out as the pull loops read them.
+    static constexpr int kExpansionSize = 16;
 
     QuadCells quad;
     // Positions and masses in the order of quad.order.
     std::vector<double> sx, sy, smass;
-    std::vector<Pull> pulls; // one per cell of quad
+    std::vector<double> expansions; // kExpansionSize per cell of quad
+    std::vector<Opening> openings; // one per cell of quad
+    std::vector<Extent> extents; // one per cell of quad
     std::vector<int> groups;
 };
 
