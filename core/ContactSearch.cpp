@@ -1,6 +1,7 @@
 #include "ContactSearch.h"
 
 #include "Body.h"
+#include "TreePieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,11 @@ void ContactSearch::build(const std::vector<SweptBox>& all)
     quad.build(n, cx.data(), cy.data(), kLeafSize);
     constexpr double inf = std::numeric_limits<double>::infinity();
     cellBoxes.assign(quad.cells.size(), {inf, inf, -inf, -inf});
+    leaves.clear();
+    for (std::size_t c = 0; c < quad.cells.size(); ++c) {
+        if (quad.cells[c].childCount == 0)
+            leaves.push_back(static_cast<int>(c));
+    }
     latest.assign(quad.cells.size(), -1);
     earliest.assign(quad.cells.size(), n);
     for (int c = static_cast<int>(quad.cells.size()) - 1; c >= 0; --c) {
@@ -122,41 +128,59 @@ void ContactSearch::candidates(const SweptBox& box, int after, std::vector<int>&
     std::sort(found.begin(), found.end());
 }
 
-void ContactSearch::allCandidates(std::vector<int>& first, std::vector<int>& list) const
+// The bodies whose boxes meet a leaf's box are found once for all of it,
+// then each of its bodies keeps those that meet its own.
+void ContactSearch::pairsOfLeaves(int first, int last, Piece& piece) const
 {
-    const int n = static_cast<int>(boxes.size());
-    pairs.clear();
-    // The bodies whose boxes meet a leaf's box are found once for all of it,
-    // then each of its bodies keeps those that meet its own.
-    for (std::size_t leaf = 0; leaf < quad.cells.size(); ++leaf) {
+    piece.pairs.clear();
+    for (int l = first; l < last; ++l) {
+        const int leaf = leaves[l];
         const QuadCell& group = quad.cells[leaf];
-        if (group.childCount != 0)
-            continue;
         const SweptBox& around = cellBoxes[leaf];
-        near.clear();
-        stack.assign(1, 0);
-        while (!stack.empty()) {
-            const int c = stack.back();
-            stack.pop_back();
+        piece.near.clear();
+        piece.stack.assign(1, 0);
+        while (!piece.stack.empty()) {
+            const int c = piece.stack.back();
+            piece.stack.pop_back();
             if (latest[c] <= earliest[leaf] || !cellBoxes[c].meets(around))
                 continue;
             const QuadCell& cell = quad.cells[c];
             if (cell.childCount == 0) {
                 for (int k = cell.first; k < cell.first + cell.count; ++k)
-                    near.push_back(quad.order[k]);
+                    piece.near.push_back(quad.order[k]);
                 continue;
             }
             for (int child = cell.firstChild; child < cell.firstChild + cell.childCount; ++child)
-                stack.push_back(child);
+                piece.stack.push_back(child);
         }
         for (int k = group.first; k < group.first + group.count; ++k) {
             const int body = quad.order[k];
-            for (int other : near) {
+            for (int other : piece.near) {
                 if (other > body && boxes[other].meets(boxes[body]))
-                    pairs.push_back({body, other});
+                    piece.pairs.push_back({body, other});
             }
         }
     }
+}
+
+void ContactSearch::allCandidates(std::vector<int>& first, std::vector<int>& list) const
+{
+    const int n = static_cast<int>(boxes.size());
+    const int leafCount = static_cast<int>(leaves.size());
+    // The leaves in pieces of consecutive ones, the last piece gathering the
+    // bodies whose boxes are not finite; the lists come out the same however
+    // the pieces are shared.
+    const int pieceCount = (leafCount + kTreeGroupsPerPiece - 1) / kTreeGroupsPerPiece;
+    if (static_cast<int>(pieces.size()) < pieceCount + 1)
+        pieces.resize(pieceCount + 1);
+    // On one thread the first piece takes every leaf.
+    for (int p = 0; p < pieceCount; ++p)
+        pieces[p].pairs.clear();
+    forEachTreePiece(n, leafCount, [this](int from, int to) {
+        pairsOfLeaves(from, to, pieces[from / kTreeGroupsPerPiece]);
+    });
+    std::vector<std::pair<int, int>>& pairs = pieces[pieceCount].pairs;
+    pairs.clear();
     for (int k : everywhere) {
         for (int other = k + 1; other < n; ++other)
             pairs.push_back({k, other});
@@ -171,14 +195,18 @@ void ContactSearch::allCandidates(std::vector<int>& first, std::vector<int>& lis
     }
     // Gathered by body, each body's in ascending order.
     first.assign(n + 1, 0);
-    for (const auto& pair : pairs)
-        ++first[pair.first + 1];
+    for (int p = 0; p <= pieceCount; ++p) {
+        for (const auto& pair : pieces[p].pairs)
+            ++first[pair.first + 1];
+    }
     for (int k = 0; k < n; ++k)
         first[k + 1] += first[k];
-    list.resize(pairs.size());
+    list.resize(first[n]);
     at.assign(first.begin(), first.end() - 1);
-    for (const auto& pair : pairs)
-        list[at[pair.first]++] = pair.second;
+    for (int p = 0; p <= pieceCount; ++p) {
+        for (const auto& pair : pieces[p].pairs)
+            list[at[pair.first]++] = pair.second;
+    }
     for (int k = 0; k < n; ++k)
         std::sort(list.begin() + first[k], list.begin() + first[k + 1]);
 }

@@ -35,10 +35,18 @@ public:
     void candidates(const SweptBox& box, int after, std::vector<int>& found) const;
 
     /// candidates(box of k, k) for every body k at once, looked up a leaf of
-    /// bodies at a time: body k's are list[first[k]] to list[first[k + 1]].
+    /// bodies at a time, the leaves shared out over the program's threads:
+    /// body k's are list[first[k]] to list[first[k + 1]].
     void allCandidates(std::vector<int>& first, std::vector<int>& list) const;
 
 private:
+    // What the leaves of one piece of allCandidates find, and its workspace.
+    struct Piece {
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<int> near, stack;
+    };
+    void pairsOfLeaves(int first, int last, Piece& piece) const;
+
     QuadCells quad;
     std::vector<SweptBox> boxes; // by the pass's number
     std::vector<SweptBox> cellBoxes;
@@ -46,8 +54,8 @@ private:
     std::vector<int> everywhere; // bodies whose box is not finite
     mutable std::vector<int> stack;
     std::vector<int> earliest; // per cell: the earliest body in it
-    mutable std::vector<int> near;
-    mutable std::vector<std::pair<int, int>> pairs;
+    std::vector<int> leaves; // cells without children, in order
+    mutable std::vector<Piece> pieces;
     mutable std::vector<int> at;
     std::vector<double> cx, cy; // the boxes' centres
 };
