@@ -17,6 +17,17 @@ constexpr int kGroupSize = 64;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Where the build keeps a cell's moments Σ m dx^p dy^q about its centre of
+// mass, p + q from 2 to 4, which shift from child to parent simply; the centre
+// and the mass stand as in the pull loops' form, which replaces the moments
+// once the whole tree has them.
+enum CartesianMoment {
+    kQxx = static_cast<int>(kMass) + 1, kQxy, kQyy,
+    kOxxx, kOxxy, kOxyy, kOyyy,
+    kHxxxx, kHxxxy, kHxxyy, kHxyyy, kHyyyy,
+};
+static_assert(static_cast<int>(kHyyyy) < static_cast<int>(kTreeCellStride), "the moments fit a cell");
+
 // Where the moment Σ m dx^p dy^q stands in a cell's numbers, for p + q from 2
 // to 4.
 constexpr int kMomentAt[5][5] = {
@@ -26,6 +37,29 @@ constexpr int kMomentAt[5][5] = {
     {kOxxx, kHxxxy, -1, -1, -1},
     {kHxxxx, -1, -1, -1, -1},
 };
+
+// The cell's Cartesian moments in e, turned into the pull loops' complex form
+// (TreeExpansion): s = dx + i dy, so Σ m s² = Qxx - Qyy + 2i Qxy and so on.
+void toPullForm(double* e)
+{
+    const double qxx = e[kQxx], qxy = e[kQxy], qyy = e[kQyy];
+    const double oxxx = e[kOxxx], oxxy = e[kOxxy], oxyy = e[kOxyy], oyyy = e[kOyyy];
+    const double hxxxx = e[kHxxxx], hxxxy = e[kHxxxy], hxxyy = e[kHxxyy], hxyyy = e[kHxyyy], hyyyy = e[kHyyyy];
+    const double squares = qxx + qyy;
+    e[kB2] = squares * 0.25;
+    e[kB2Times3] = squares * 0.75;
+    e[kC4] = (hxxxx + 2.0 * hxxyy + hyyyy) * (9.0 / 64.0);
+    e[kA2x] = (qxx - qyy) * 0.75;
+    e[kA2y] = qxy * 1.5;
+    e[kB3x] = (oxxx + oxyy) * 0.375;
+    e[kB3y] = (oxxy + oyyy) * 0.375;
+    e[kA3x] = (oxxx - 3.0 * oxyy) * 0.625;
+    e[kA3y] = (3.0 * oxxy - oyyy) * 0.625;
+    e[kB4x] = (hxxxx - hyyyy) * 0.3125;
+    e[kB4y] = (hxxxy + hxyyy) * 0.625;
+    e[kA4x] = (hxxxx - 6.0 * hxxyy + hyyyy) * (35.0 / 64.0);
+    e[kA4y] = (hxxxy - hxyyy) * (35.0 / 16.0);
+}
 
 } // namespace
 
@@ -56,6 +90,8 @@ void GravityTree::build(int n, const double* x, const double* y, const double* m
     // Children stand after their parents.
     for (int c = static_cast<int>(cells) - 1; c >= 0; --c)
         setPull(c, theta);
+    for (std::size_t c = 0; c < cells; ++c)
+        toPullForm(expansionOf(static_cast<int>(c)));
     groups = quad.groups(kGroupSize);
 }
 
@@ -74,9 +110,12 @@ void GravityTree::setPull(int cell, double theta)
     opening.centreY = e[kCentreY];
     const Extent& extent = extents[cell];
     const double m = e[kMass];
+    double form[kExpansionSize];
+    std::copy_n(e, kExpansionSize, form);
+    toPullForm(form);
     bool finite = true;
     for (int k = 0; k < kExpansionSize; ++k)
-        finite = finite && std::isfinite(e[k]);
+        finite = finite && std::isfinite(e[k]) && std::isfinite(form[k]);
 
     // The expansion holds only where all masses pull the same way (their
     // centre then lies among them, and the cell's own bodies always open it).

@@ -32,15 +32,18 @@ struct TreePulls {
 /// The bodies of a group are taken in blocks of this many, the widest vector.
 constexpr int kTreeLanes = 8;
 
-/// Where a cell's numbers stand among its kTreeCellStride: its centre of
-/// mass, its mass, then the moments Σ m s s, Σ m s s s and Σ m s s s s about
-/// that centre (s from it to a body), component by component.
+/// Where a cell's numbers stand among its kTreeCellStride: its centre of mass
+/// and mass, then its moments about that centre in complex form, s being the
+/// way from it to a body as a complex number and the sums over its bodies:
+/// b2 = Σ m |s|² / 4 (also times 3), c4 = 9 Σ m |s|⁴ / 64, a2 = 3 Σ m s² / 4,
+/// b3 = 3 Σ m |s|² s / 8, a3 = 5 Σ m s³ / 8, b4 = 5 Σ m |s|² s² / 16 and
+/// a4 = 35 Σ m s⁴ / 64 (real and imaginary parts): the Legendre terms of
+/// orders 2 to 4, each split by its harmonics in the plane.
 enum TreeExpansion {
     kCentreX, kCentreY, kMass,
-    kQxx, kQxy, kQyy,
-    kOxxx, kOxxy, kOxyy, kOyyy,
-    kHxxxx, kHxxxy, kHxxyy, kHxyyy, kHyyyy,
-    kTreeCellStride = 16, // one spare, so a cell fills two cache lines
+    kB2, kB2Times3, kC4,
+    kA2x, kA2y, kB3x, kB3y, kA3x, kA3y, kB4x, kB4y, kA4x, kA4y,
+    kTreeCellStride, // 16: a cell fills two cache lines
 };
 
 using TreePullsLoop = void (*)(const TreePulls&);
