@@ -6,6 +6,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 BitmapFont::BitmapFont(const QFont& font) : font(font), metrics(font)
 {
 }
@@ -80,14 +84,18 @@ void BitmapFont::draw(const std::u32string& codePoints) const
     glPopClientAttrib();
 }
 
-const BitmapFont& labelFont()
+const BitmapFont& labelFont(double pixelRatio)
 {
-    static const BitmapFont font = [] {
+    // Kept for the program's life: atlases and views hold them by reference.
+    static std::map<int, std::unique_ptr<BitmapFont>> fonts;
+    const int pixels = static_cast<int>(std::lround(12 * (pixelRatio > 1.0 ? std::min(pixelRatio, 8.0) : 1.0)));
+    std::unique_ptr<BitmapFont>& font = fonts[pixels];
+    if (!font) {
         QFont face(QStringLiteral("Helvetica"));
         face.setStyleHint(QFont::SansSerif);
-        face.setPixelSize(12);
+        face.setPixelSize(pixels);
         face.setStyleStrategy(QFont::NoAntialias);
-        return BitmapFont(face);
-    }();
-    return font;
+        font = std::make_unique<BitmapFont>(face);
+    }
+    return *font;
 }

@@ -49,6 +49,7 @@ private:
     mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs;
 };
 
-/// The labels' face: a 12-pixel sans-serif, built on first use (a
-/// QGuiApplication must exist by then).
-const BitmapFont& labelFont();
+/// The labels' face: a 12-pixel sans-serif, cut at `pixelRatio` device pixels
+/// per pixel so that labels keep their size on a scaled screen; each size is
+/// built on first use (a QGuiApplication must exist by then).
+const BitmapFont& labelFont(double pixelRatio = 1.0);

@@ -64,6 +64,8 @@ public:
     /// 1, stippling off, line smoothing on and the current colour black.
     void draw(unsigned kinds = kAllKinds);
     /// Frees the GL objects; call with the context current.
+    /// Labels are cut from `font` from now on (the view's pixel ratio chooses it).
+    void useFont(const BitmapFont& font) { atlas.useFont(font); }
     void releaseGL() { atlas.release(); }
     /// Forgets the GL objects of a context that no longer exists.
     void forgetGL() { atlas.forget(); }

@@ -70,7 +70,7 @@ bool drawsAsPoint(const Body& body, double radiusPixels, int bodyCount, int sele
 }
 
 bool mayReach(const Body& body, double x, double y, double radiusPixels, bool labelled, const PixelBox& area,
-              int selectedId)
+              int selectedId, double pixelRatio)
 {
     // The cross-hair spans the view, and vectors reach as far as they are long.
     if (body.id == selectedId || body.drawVector)
@@ -84,7 +84,8 @@ bool mayReach(const Body& body, double x, double y, double radiusPixels, bool la
     if (!(x == x && y == y) || meets(x - reach, y - reach, x + reach, y + reach))
         return true;
     // Wider and taller than the longest label of the label font.
-    return labelled && meets(x - 2, y - 8, x + 16.0 * kLongestLabel, y + 24);
+    const double r = std::max(1.0, pixelRatio);
+    return labelled && meets(x - 2 * r, y - 8 * r, x + 16.0 * kLongestLabel * r, y + 24 * r);
 }
 
 void begin(Part part)

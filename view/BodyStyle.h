@@ -59,10 +59,11 @@ struct PixelBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 /// Whether any part of `body`, centred on pixel (x, y) with a disc of
-/// `radiusPixels`, may paint in `area`, its label too when `labelled`: a
-/// generous bound, for a pick to skip the bodies far from the pointer.
+/// `radiusPixels`, may paint in `area`, its label too when `labelled` (cut
+/// at `pixelRatio`): a generous bound, for a pick to skip the bodies far from
+/// the pointer.
 bool mayReach(const Body& body, double x, double y, double radiusPixels, bool labelled, const PixelBox& area,
-              int selectedId);
+              int selectedId, double pixelRatio = 1.0);
 
 /// Sets the part's width, stippling and smoothing; end() puts back the frame's
 /// usual state (width 1, stippling off, smoothing on). Needs a current context.

@@ -281,9 +281,9 @@ void GLWidget::renderScene(unsigned long mode)
                                   static_cast<float>(centre.y - half), static_cast<float>(centre.y + half)};
             pixelHeight = static_cast<int>(std::lround(pixelHeight * 2 * half / high));
         }
-        orbits.draw(*world, visible, pixelHeight, drawFullCircles);
+        orbits.draw(*world, visible, pixelHeight, labelFont(devicePixelRatioF()), drawFullCircles);
         glPopMatrix();
-        lagrangeMarks.draw(pixelSize, frame.toPlane());
+        lagrangeMarks.draw(pixelSize, frame.toPlane(), labelFont(devicePixelRatioF()));
     }
     if (!world->bodies)
         return;
@@ -347,6 +347,7 @@ void GLWidget::drawBodies()
     view.labels = labels;
     view.toPlane = frame.toPlane();
     view.motion = frame.motion();
+    bodyBatches.useFont(labelFont(devicePixelRatioF()));
     bodyBatches.build(*world->bodies, view);
     bodyBatches.draw();
 }
@@ -379,7 +380,8 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
             const double sy = (at.y - visibleBottom) * pixelsPerUnitY;
             const double radiusPixels = body->radius * std::abs(pixelsPerUnitY);
             labelled = body->id == world->selectedId || bodyBatches.labelShown(body->id);
-            if (pickArea && !mayReach(*body, sx, sy, radiusPixels, labelled, *pickArea, world->selectedId))
+            if (pickArea && !mayReach(*body, sx, sy, radiusPixels, labelled, *pickArea, world->selectedId,
+                                        devicePixelRatioF()))
                 continue;
             asPoint = drawsAsPoint(*body, radiusPixels, bodyCount, world->selectedId);
         }
@@ -449,7 +451,7 @@ void GLWidget::drawBodiesOneByOne(unsigned long mode, bool inIdColours)
                 glEnd();
                 break;
             default:
-                renderBitmapString(px, py, pz, const_cast<char*>(body->name));
+                renderBitmapString(px, py, pz, const_cast<char*>(body->name), labelFont(devicePixelRatioF()));
                 break;
             }
             end(what);
@@ -502,8 +504,8 @@ void GLWidget::animate()
     repaint();
 }
 
-void renderBitmapString(float x, float y, float z, char* text)
+void renderBitmapString(float x, float y, float z, char* text, const BitmapFont& font)
 {
     glRasterPos3f(x, y, z);
-    labelFont().draw(BodyStyle::labelText(text));
+    font.draw(BodyStyle::labelText(text));
 }

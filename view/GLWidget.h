@@ -198,4 +198,4 @@ private:
 QString velocityDragNoteFor(const World& world, const FrameBodies& bodies);
 
 /// Draws a NUL-terminated string in bitmap text at a raster position, in the current colour.
-void renderBitmapString(float x, float y, float z, char* text);
+void renderBitmapString(float x, float y, float z, char* text, const BitmapFont& font = labelFont());

@@ -72,7 +72,7 @@ LabelAtlas::Label& LabelAtlas::label(const char* name)
     Label& l = found->second;
     if (added)
         for (const char32_t codePoint : BodyStyle::labelText(name))
-            l.glyphs.push_back(&font.glyph(codePoint));
+            l.glyphs.push_back(&font->glyph(codePoint));
     if (l.frame != frame) {
         l.frame = frame;
         ++shownThisFrame;
@@ -170,6 +170,14 @@ void LabelAtlas::startFrame()
     const bool large = rows > kClearAboveRows || labels.size() > 16384;
     if (large && labels.size() >= 2 * static_cast<size_t>(shownLastFrame))
         clear();
+}
+
+void LabelAtlas::useFont(const BitmapFont& other)
+{
+    if (&other == font)
+        return;
+    font = &other;
+    clear();
 }
 
 void LabelAtlas::clear()

@@ -16,7 +16,10 @@
 /// bind() and release() need it current.
 class LabelAtlas {
 public:
-    explicit LabelAtlas(const BitmapFont& font) : font(font) {}
+    explicit LabelAtlas(const BitmapFont& font) : font(&font) {}
+
+    /// Cuts labels from `font` from now on; a new font starts the atlas afresh.
+    void useFont(const BitmapFont& font);
 
     /// Where a picture sits in the atlas, in texels; width 0 for none.
     struct Place {
@@ -92,7 +95,7 @@ public:
     /// Rows at the top kept for single glyphs, which have no other way to show.
     static constexpr int kGlyphRows = 256;
 
-    const BitmapFont& font;
+    const BitmapFont* font;
 
 private:
     static constexpr int kWidth = 1024;

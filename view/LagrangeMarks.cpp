@@ -32,7 +32,7 @@ void LagrangeMarks::follow(const World& world, const FrameBodies& bodies, const 
     known = true;
 }
 
-void LagrangeMarks::draw(double pixelSize, const PlaneMap& toPlane) const
+void LagrangeMarks::draw(double pixelSize, const PlaneMap& toPlane, const BitmapFont& font) const
 {
     if (!known)
         return;
@@ -58,7 +58,7 @@ void LagrangeMarks::draw(double pixelSize, const PlaneMap& toPlane) const
     for (int i = 0; i < 5; ++i) {
         // Below and to the right of the cross, clear of a body's own label.
         glRasterPos2f(static_cast<float>(drawn[i].x) + arm, static_cast<float>(drawn[i].y) - 3 * arm);
-        labelFont().draw(BitmapFont::decodeName(names[i]));
+        font.draw(BitmapFont::decodeName(names[i]));
     }
     glColor4f(0, 0, 0, 1);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+class BitmapFont;
 class World;
 
 /// The five Lagrange points of the rotating frame's pair (LagrangePoints.h),
@@ -18,7 +19,7 @@ public:
     void follow(const World& world, const FrameBodies& bodies, const FrameMotion& motion);
     /// Draws the crosses where `toPlane` puts them (as it puts the bodies),
     /// `pixelSize` being one pixel in world units.
-    void draw(double pixelSize, const PlaneMap& toPlane) const;
+    void draw(double pixelSize, const PlaneMap& toPlane, const BitmapFont& font) const;
     bool shown() const { return known; }
     /// L1..L5 in world coordinates, as last found.
     const std::array<Vector, 5>& points() const { return where; }

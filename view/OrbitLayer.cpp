@@ -108,7 +108,8 @@ std::uint64_t OrbitLayer::fingerprint(const World& world) const
     return mix(h, s.orbit.primary->id);
 }
 
-void OrbitLayer::draw(const World& world, const VisibleRect& visible, int pixelHeight, bool finest)
+void OrbitLayer::draw(const World& world, const VisibleRect& visible, int pixelHeight, const BitmapFont& font,
+    bool finest)
 {
     conic.clear();
     if ((!orbitShown && !sweptAreasShown) || pixelHeight <= 0)
@@ -119,7 +120,7 @@ void OrbitLayer::draw(const World& world, const VisibleRect& visible, int pixelH
     if (sweptAreasShown)
         drawWedges(world, pixelSize);
     if (orbitShown)
-        drawOrbit(world, visible, pixelSize, finest);
+        drawOrbit(world, visible, pixelSize, font, finest);
 }
 
 void OrbitLayer::drawWedges(const World& world, double pixelSize)
@@ -205,7 +206,8 @@ void OrbitLayer::buildConic(const Vector& focus, const OrbitElements& o, const V
     }
 }
 
-void OrbitLayer::drawOrbit(const World& world, const VisibleRect& visible, double pixelSize, bool finest)
+void OrbitLayer::drawOrbit(const World& world, const VisibleRect& visible, double pixelSize, const BitmapFont& font,
+    bool finest)
 {
     const Selected s = selected(world);
     if (s.orbit.primary == nullptr || !finite(s.orbit.elements))
@@ -254,7 +256,7 @@ void OrbitLayer::drawOrbit(const World& world, const VisibleRect& visible, doubl
         // Below and to the left: a body's own label runs up and to the right
         // from its centre, and a body often sits at an apsis.
         glRasterPos2f(x - 4 * half, y - 5 * half);
-        labelFont().draw(BitmapFont::decodeName(apsis.letter));
+        font.draw(BitmapFont::decodeName(apsis.letter));
     }
     glColor4f(r, g, b, 1.0f);
     drawXY(GL_TRIANGLES, apsides);

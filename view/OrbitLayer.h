@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class BitmapFont;
 class World;
 
 /// The selected body's orbit as the scene view shows it, under the bodies:
@@ -41,8 +42,10 @@ public:
     /// Draws what is shown into a frame of `visible` world units over
     /// `pixelHeight` device pixels; the frame's projection is current. The
     /// conic takes as few chords as keep it within a quarter pixel of the
-    /// curve, or with `finest` four times as many (for comparisons).
-    void draw(const World& world, const VisibleRect& visible, int pixelHeight, bool finest = false);
+    /// curve, or with `finest` four times as many (for comparisons). The
+    /// apsides are lettered in `font`.
+    void draw(const World& world, const VisibleRect& visible, int pixelHeight, const BitmapFont& font,
+        bool finest = false);
 
     /// Points of the conic the last draw() drew, in world units (x, y pairs),
     /// one strip; empty when it drew none. Tests look at them.
@@ -50,7 +53,8 @@ public:
 
 private:
     void drawWedges(const World& world, double pixelSize);
-    void drawOrbit(const World& world, const VisibleRect& visible, double pixelSize, bool finest);
+    void drawOrbit(const World& world, const VisibleRect& visible, double pixelSize, const BitmapFont& font,
+        bool finest);
     void buildConic(const Vector& focus, const OrbitElements& orbit, const VisibleRect& visible, double pixelSize,
         bool finest);
 

@@ -64,6 +64,21 @@ private:
         return dark;
     }
 
+    /// The box of dark pixels right of and above the body at world x: its label.
+    QRect labelBoxAt(const QImage& image, double x)
+    {
+        const double perUnit = image.height() / window->world->viewSize;
+        const int cx = static_cast<int>(image.width() / 2.0 + x * perUnit);
+        const int cy = image.height() / 2;
+        const int ratio = qRound(window->glWidget->devicePixelRatioF());
+        QRect box;
+        for (int py = cy - 40 * ratio; py < cy; ++py)
+            for (int px = cx + 4 * ratio; px < std::min(cx + 170 * ratio, image.width()); ++px)
+                if (qGray(image.pixel(px, py)) < 100)
+                    box |= QRect(px, py, 1, 1);
+        return box;
+    }
+
 private slots:
     void initTestCase() { keepSettingsInFolder(); }
     void cleanup() { window.reset(); }
@@ -91,6 +106,20 @@ private slots:
         const QImage image = window->glWidget->grabFramebuffer();
         QCOMPARE(darkPixelsOfLabelAt(image, -3) > 20, firstShown);
         QCOMPARE(darkPixelsOfLabelAt(image, 2) > 20, secondShown);
+    }
+
+    void labelsKeepTheirSizeOnAScaledScreen()
+    {
+        // Ten capitals of the 12-pixel face: about 9 by 100 pixels of the
+        // screen at any scale, so twice as many device pixels at scale 2.
+        open();
+        makeScene();
+        window->labelsCombo->setCurrentIndex(0);
+        emit window->labelsCombo->activated(0);
+        const QRect box = labelBoxAt(window->glWidget->grabFramebuffer(), 2);
+        const double ratio = window->glWidget->devicePixelRatioF();
+        QVERIFY2(box.height() >= 7 * ratio && box.height() <= 14 * ratio, qPrintable(QString::number(box.height())));
+        QVERIFY2(box.width() >= 70 * ratio && box.width() <= 150 * ratio, qPrintable(QString::number(box.width())));
     }
 
     void rememberedAcrossRuns()

@@ -130,6 +130,9 @@ void ViewMouseTest::forgivingClicks()
         body->drawVector = false;
         ids << body->id;
     }
+    // Only the discs are compared: a name runs right from its body's centre
+    // and may show on the pixel between two bodies, which then picks its body.
+    view()->labels = BodyStyle::Labels::None;
     frame();
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(centreX(), centreY()) + click);
     QCOMPARE(world()->selectedId, selected < 0 ? 0 : ids[selected]);
