@@ -126,8 +126,11 @@ void BodyBatches::addCircle(int batchIndex, const float rgba[4])
 
 bool BodyBatches::layOutLabel(const char* name, float x, float y, float z)
 {
-    if (name[0] == '\0')
-        return false;
+    return name[0] != '\0' && rasterPosition(x, y, z) && layOutLabelAt(name);
+}
+
+bool BodyBatches::rasterPosition(float x, float y, float z)
+{
     // The raster position as GL computes it, validity included: a label whose
     // anchor is off the view is not drawn at all.
     glRasterPos3f(x, y, z);
@@ -137,7 +140,14 @@ bool BodyBatches::layOutLabel(const char* name, float x, float y, float z)
         return false;
     GLfloat raster[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    rasterX = raster[0];
+    rasterY = raster[1];
+    return true;
+}
 
+bool BodyBatches::layOutLabelAt(const char* name)
+{
+    const float raster[2] = {rasterX, rasterY};
     // Where glBitmap would put each glyph, rounded as glBitmap rounds it.
     LabelAtlas::Label& label = atlas.label(name);
     laidOut = &label;
@@ -199,18 +209,55 @@ int BodyBatches::addLabel(int after)
     return chosen;
 }
 
-void BodyBatches::addLabelWhereRoom(const Body& body, double x, double y, bool always)
+namespace {
+
+std::uint64_t nameHash(const char* name)
 {
-    // Most labels of a crowded view are refused here, before GL is asked anything.
-    if (!always && !room.freeAt(x, y))
-        return;
-    const Vector& p = body.position;
-    if (!layOutLabel(body.name, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)))
-        return;
-    if (always)
+    std::uint64_t h = 14695981039346656037ull;
+    for (; *name; ++name)
+        h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+bool BodyBatches::surelyNoRoom(const Body& body, double x, double y, std::size_t index) const
+{
+    if (index >= labelBoxes.size())
+        return false;
+    const KnownLabelBox& known = labelBoxes[index];
+    if (known.id != body.id || known.name != nameHash(body.name))
+        return false;
+    // glBitmap's rounding moves the box by less than a pixel from one anchor
+    // to another, and GL's raster position lies within a small fraction of a
+    // pixel of (x, y): inset by more than both, the box lies within the label's.
+    const double inset = 2;
+    const double x0 = x + known.x0 + inset, x1 = x + known.x1 - inset;
+    const double y0 = y + known.y0 + inset, y1 = y + known.y1 - inset;
+    return x0 <= x1 && y0 <= y1 && !room.freeIn(x0, y0, x1, y1);
+}
+
+void BodyBatches::addLabelWhereRoom(const Body& body, const Vector& p, double x, double y, bool always,
+                                    std::size_t index)
+{
+    const float px = static_cast<float>(p.x), py = static_cast<float>(p.y), pz = static_cast<float>(p.z);
+    if (always) {
+        if (!layOutLabel(body.name, px, py, pz))
+            return;
         room.takeAnyway(labelX0, labelY0, labelX1, labelY1);
-    else if (!room.take(labelX0, labelY0, labelX1, labelY1))
-        return;
+    } else {
+        // Most labels of a crowded view are refused here, before GL is asked anything.
+        if (!room.freeAt(x, y) || surelyNoRoom(body, x, y, index))
+            return;
+        if (!layOutLabel(body.name, px, py, pz))
+            return;
+        if (index < labelBoxes.size())
+            labelBoxes[index] = KnownLabelBox{body.id, nameHash(body.name), static_cast<float>(labelX0 - rasterX),
+                                              static_cast<float>(labelY0 - rasterY), static_cast<float>(labelX1 - rasterX),
+                                              static_cast<float>(labelY1 - rasterY)};
+        if (!room.take(labelX0, labelY0, labelX1, labelY1))
+            return;
+    }
     addLabel(-1);
     labelledIds.push_back(body.id);
 }
@@ -246,14 +293,19 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
             const Body* body = bodyOf(node);
             if (body->id == view.selectedId && BodyStyle::draws(*body, Label, view.selectedId, view.labels)) {
                 const Vector p = view.toPlane.apply(body->position);
-                addLabelWhereRoom(*body, (p.x - view.left) * pixelsPerUnitX, (p.y - view.bottom) * pixelsPerUnitY, true);
+                addLabelWhereRoom(*body, p, (p.x - view.left) * pixelsPerUnitX, (p.y - view.bottom) * pixelsPerUnitY, true, 0);
                 break;
             }
         }
     }
     const double pixelsPerUnit = std::abs(pixelsPerUnitY);
+    if (many)
+        labelBoxes.resize(static_cast<std::size_t>(bodyCount));
+    else
+        labelBoxes = {};
 
-    for (const ListNode* node = bodies.getHead(); node; node = node->next) {
+    std::size_t index = 0;
+    for (const ListNode* node = bodies.getHead(); node; node = node->next, ++index) {
         const Body* body = bodyOf(node);
         const DrawnBody drawn = drawnBody(*body, view.toPlane, view.motion);
         const Vector& p = drawn.position;
@@ -324,7 +376,7 @@ void BodyBatches::build(const LinkedList& bodies, const View& frameView)
             if (layOutLabel(body->name, px, py, pz))
                 addLabel(last);
         } else if (body->id != view.selectedId) {
-            addLabelWhereRoom(*body, sx, sy, false);
+            addLabelWhereRoom(*body, p, sx, sy, false, index);
         }
     }
 

@@ -5,9 +5,12 @@
 #include "LabelRoom.h"
 #include "ViewFrame.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class LinkedList;
+class Vector;
 
 /// Everything the bodies put on screen in a frame (discs, outlines, centre
 /// dots, velocity and acceleration lines, the cross-hair of the selected body
@@ -120,11 +123,21 @@ private:
     /// Lays out the label of `name` anchored at (x, y, z) into labelPieces
     /// and its pixel box; false when it shows nothing.
     bool layOutLabel(const char* name, float x, float y, float z);
+    /// GL's raster position for (x, y, z) into rasterX, rasterY; false when
+    /// it is off the view.
+    bool rasterPosition(float x, float y, float z);
+    /// Lays out the label of `name` at the raster position last found.
+    bool layOutLabelAt(const char* name);
     /// Adds the label laid out last after batch `after`, or into `lateLabels`
     /// in less detail; returns its batch (`after` when late).
     int addLabel(int after);
-    /// The label of `body` in less detail: where there is room, or always.
-    void addLabelWhereRoom(const Body& body, double x, double y, bool always);
+    /// The label of `body`, the `index`-th of the list, drawn at `p` (pixel
+    /// x, y of the view), in less detail: where there is room, or always.
+    void addLabelWhereRoom(const Body& body, const Vector& p, double x, double y, bool always, std::size_t index);
+    /// Whether the label of `body` surely finds no room anchored at pixel
+    /// (x, y): judged from its box when it was last laid out, without asking
+    /// GL or the atlas.
+    bool surelyNoRoom(const Body& body, double x, double y, std::size_t index) const;
 
     void drawCircles(const Batch& b);
     void drawLines(const Batch& b);
@@ -164,4 +177,14 @@ private:
     LabelRoom room;
     std::vector<float> lateLabels;
     std::vector<int> labelledIds;
+    /// Less detail: per body, by its place in the list, the box of its label
+    /// from the anchor when it was last laid out. Most labels of a crowded
+    /// view find no room; this refuses them before the atlas is asked.
+    struct KnownLabelBox {
+        int id = 0;
+        std::uint64_t name = 0;
+        float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    std::vector<KnownLabelBox> labelBoxes;
+    float rasterX = 0, rasterY = 0;
 };

@@ -14,6 +14,8 @@ public:
     void start(int pixelWidth, int pixelHeight);
     /// Whether the cell holding pixel (x, y) is free (off the view: taken).
     bool freeAt(double x, double y) const;
+    /// Whether no cell of the pixels x0..x1, y0..y1 (inclusive) is taken.
+    bool freeIn(double x0, double y0, double x1, double y1) const { return isFree(cellsOf(x0, y0, x1, y1)); }
     /// Takes the cells of the pixels x0..x1, y0..y1 (inclusive) if none of
     /// them is taken; true when it did.
     bool take(double x0, double y0, double x1, double y1);

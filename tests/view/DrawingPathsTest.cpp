@@ -168,6 +168,7 @@ private slots:
     void clickOnTheOutermostLitPixel();
     void lessDetailAboveAThousandBodies_data();
     void lessDetailAboveAThousandBodies();
+    void crowdedLabelsAsIfDrawnAfresh();
 
 private:
     /// One frame read back from the view's own framebuffer (or from the
@@ -810,6 +811,57 @@ void DrawingPathsTest::lessDetailAboveAThousandBodies()
         });
         QVERIFY2(labelled > 10 && labelled < static_cast<long>(crowd.size()) / 4, qPrintable(QString::number(labelled)));
     }
+}
+
+// A crowded view refuses most labels from where they lay the frame before;
+// after the crowd moves by fractions and multiples of a pixel and a few bodies
+// are renamed, the frame is the one a view drawing the crowd afresh shows.
+void DrawingPathsTest::crowdedLabelsAsIfDrawnAfresh()
+{
+    QVERIFY(view()->devicePixelRatioF() == 1);
+    world()->gridWidth = 100;
+    drawFrame(false);
+    const double unit = 1 / pixelsPerUnit();
+    const int bodies = 1500;
+    const auto place = [&](Body* b, int i, double shift) {
+        const double dx = shift * ((i % 7) * 0.37 + (i % 3)), dy = shift * ((i % 5) * 0.29 - 1);
+        b->position = Vector(-8 + (i % 50) * 0.31 + dx * unit, -5 + (i / 50) * 0.33 + dy * unit, 0);
+    };
+    const auto name = [](Body* b, int i, bool renamed) {
+        std::snprintf(b->name, sizeof b->name, "%s%d", renamed && i % 97 == 0 ? "renamed " : "", i);
+    };
+    for (int i = 0; i < bodies; ++i) {
+        Body* b = addBody(world(), 0, 0, 0.01 * unit, 0, 0, 1);
+        place(b, i, 0);
+        name(b, i, false);
+    }
+    drawFrame(false);
+    int i = 0;
+    for (ListNode* node = world()->bodies->getHead(); node; node = node->next, ++i) {
+        place(bodyOf(node), i, 1);
+        name(bodyOf(node), i, true);
+    }
+    const QImage moved = drawFrame(false);
+    const auto labelled = [this] {
+        int count = 0;
+        for (ListNode* node = world()->bodies->getHead(); node; node = node->next)
+            count += view()->bodyBatches.labelShown(bodyOf(node)->id) ? 1 : 0;
+        return count;
+    };
+    const int shown = labelled();
+    QVERIFY2(shown > 10 && shown < bodies / 4, qPrintable(QString::number(shown)));
+
+    // The same crowd under new ids: nothing is known of where their labels lay.
+    for (ListNode* node = world()->bodies->getHead(); node; node = node->next)
+        bodyOf(node)->alive = false;
+    world()->deleteBodies();
+    for (i = 0; i < bodies; ++i) {
+        Body* b = addBody(world(), 0, 0, 0.01 * unit, 0, 0, 1);
+        place(b, i, 1);
+        name(b, i, true);
+    }
+    QCOMPARE(drawFrame(false), moved);
+    QCOMPARE(labelled(), shown);
 }
 
 QTEST_MAIN(DrawingPathsTest)
