@@ -6,10 +6,12 @@
 #include "OrbitReadout.h"
 #include "Settings.h"
 #include "StatusClock.h"
+#include "TickShare.h"
 #include "UnitsDisplay.h"
 #include "World.h"
 #include "WorldDocument.h"
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -38,6 +40,14 @@ MainWindow::MainWindow()
     // Both stay idle until s_start; the view keeps its own redraw timer.
     simTimer = new QTimer(this);
     connect(simTimer, &QTimer::timeout, this, &MainWindow::s_updateworld);
+    tickShare = std::make_unique<TickShare>(
+        [this](double speed) { return document->tickAt(speed); },
+        [clock = std::make_shared<QElapsedTimer>()] {
+            if (!clock->isValid())
+                clock->start();
+            return static_cast<double>(clock->nsecsElapsed()) / 1e6;
+        },
+        kTickMs);
     controlsTimer = new QTimer(this);
     connect(controlsTimer, &QTimer::timeout, this, &MainWindow::s_updatecontrols);
 

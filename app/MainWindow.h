@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 
@@ -38,6 +39,7 @@ class QPushButton;
 class QSlider;
 class QTextStream;
 class QTimer;
+class TickShare;
 class TimelineControls;
 struct TemplateChoice;
 struct WorldTemplate;
@@ -67,6 +69,10 @@ public:
     bool& modified;
     QTimer* simTimer = nullptr;
     QTimer* controlsTimer = nullptr;
+    /// simTimer's period.
+    static constexpr int kTickMs = 33;
+    /// How simTimer's ticks share the window's thread with frames and input.
+    std::unique_ptr<TickShare> tickShare;
     /// The units the world names ("Units" row; Units.h).
     QComboBox* unitsCombo = nullptr;
     QComboBox* bodyCombo = nullptr;

@@ -1,9 +1,12 @@
 #include "MainWindow.h"
 
+#include "BodyStyle.h"
 #include "Camera.h"
 #include "MouseAndKeys.h"
 #include "OrbitDialog.h"
 #include "OrbitElements.h"
+#include "ShownEnergy.h"
+#include "TickShare.h"
 #include "Version.h"
 #include "World.h"
 #include "WorldDocument.h"
@@ -31,7 +34,8 @@ void MainWindow::s_start()
 {
     // A run is one step of the Edit menu, from here to Stop.
     document->startRun();
-    simTimer->start(33);
+    tickShare->stop();
+    simTimer->start(kTickMs);
     controlsTimer->start(100);
     running = true;
     s_updatecontrols();
@@ -41,6 +45,7 @@ void MainWindow::s_stop()
 {
     simTimer->stop();
     controlsTimer->stop();
+    tickShare->stop();
     running = false;
     document->stopRun();
     s_updatecontrols();
@@ -58,7 +63,10 @@ void MainWindow::s_startstop()
 
 void MainWindow::s_updateworld()
 {
-    document->tick();
+    const bool many = world->bodies->getElements() > BodyStyle::kFewBodies;
+    // The updates measured the energy; the panel's next refresh shows it.
+    if (tickShare->tick(world->simSpeed, many) > 0)
+        energyOfLastUpdateKnown(*world);
 }
 
 void MainWindow::s_newbody()

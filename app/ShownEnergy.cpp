@@ -18,9 +18,7 @@ struct WordHash {
     std::uint64_t value = 14695981039346656037ull;
 };
 
-} // namespace
-
-double shownEnergy(const World& world)
+std::uint64_t hashOfEnergyInputs(const World& world)
 {
     WordHash h;
     h.add(world.gravityConstant);
@@ -32,14 +30,40 @@ double shownEnergy(const World& world)
                          b->mass})
             h.add(v);
     }
-    // The window's thread alone measures; one world's value is kept at a time.
-    static std::uint64_t measuredFor = 0;
-    static bool measured = false;
-    static double energy = 0;
-    if (!measured || h.value != measuredFor) {
-        energy = world.getEnergy();
-        measuredFor = h.value;
-        measured = true;
+    return h.value;
+}
+
+// The window's thread alone measures; one world's value is kept at a time.
+struct Measured {
+    std::uint64_t inputs = 0;
+    bool known = false;
+    double energy = 0;
+};
+
+Measured& measured()
+{
+    static Measured m;
+    return m;
+}
+
+} // namespace
+
+double shownEnergy(const World& world)
+{
+    Measured& m = measured();
+    const std::uint64_t inputs = hashOfEnergyInputs(world);
+    if (!m.known || inputs != m.inputs) {
+        m.energy = world.getEnergy();
+        m.inputs = inputs;
+        m.known = true;
     }
-    return energy;
+    return m.energy;
+}
+
+void energyOfLastUpdateKnown(const World& world)
+{
+    Measured& m = measured();
+    m.energy = world.energyAfterUpdate;
+    m.inputs = hashOfEnergyInputs(world);
+    m.known = true;
 }

@@ -170,6 +170,9 @@ public:
     /// the series (started from the world as this tick finds it), the
     /// document marked. Returns the updates made.
     int tick();
+    /// tick() at `speed` rather than the world's: the window's clock makes
+    /// the updates of a tick of many bodies over several (TickShare).
+    int tickAt(double speed);
     /// World::update() calls the ticks have made in this document's life.
     long long updatesMade() const { return updates; }
     /// What the graph plots since the world was last replaced or a run undone.
@@ -233,7 +236,6 @@ private:
     /// One step `text` in which `put` changes the selected body, while
     /// stopped; marks the document when `put` says it did.
     bool putSelected(const QString& text, const std::function<bool(World&, Body&)>& put);
-    int tickAt(double speed);
 
     // The timeline (DocumentTimeline.cpp).
     TimelineMark mark() const;
