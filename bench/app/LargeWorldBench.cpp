@@ -3,12 +3,14 @@
 //  - a frame drawn while the clock stands (wall and processor time), with all
 //    labels and with the selected one only;
 //  - the main thread's processor time per second while nothing changes;
-//  - frames and updates per second while the clock runs;
+//  - frames and updates per second while the clock runs, and the main
+//    thread's time for a tick's update, frame and panel refresh;
 //  - how long a click on the view takes to select, a menu to open and a panel
 //    field to show a keystroke, while the clock stands and while it runs.
 // Run under a display of the user's size:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"
-//     build/main/bench/app/bench_large_world [BODIES [SECONDS [TEMPLATE]]]
+//     build/main/bench/app/bench_large_world [BODIES [SECONDS [TEMPLATE [frames]]]]
+// ("frames": only frames drawn one after the other, for a profiler.)
 
 #include "GLFormat.h"
 #include "GLWidget.h"
@@ -78,7 +80,7 @@ void waitMs(int ms)
 void framesStopped(MainWindow& window, const char* what)
 {
     GLWidget* view = window.glWidget;
-    const int frames = 5;
+    const int frames = 30;
     view->repaint();
     QElapsedTimer clock;
     clock.start();
@@ -158,6 +160,13 @@ int main(int argc, char** argv)
     std::printf("%s, %d bodies, view %dx%d: first frame after %.0f ms\n", from.title,
         window.world->bodies->getElements(), window.glWidget->width(), window.glWidget->height(), elapsedMs(clock));
 
+    if (argc > 4 && std::string(argv[4]) == "frames") {
+        // Frames alone, one after the other, for a profiler to look at.
+        for (int i = 0; i < 10; ++i)
+            window.glWidget->repaint();
+        framesStopped(window, "all labels:");
+        return 0;
+    }
     for (int choice : {0, 1}) {
         window.labelsCombo->setCurrentIndex(choice);
         waitMs(200);
@@ -224,6 +233,29 @@ int main(int argc, char** argv)
             static_cast<double>(window.glWidget->frameRate.framesDrawn() - frames) / wall,
             static_cast<double>(window.document->updatesMade() - updates) / wall,
             (processCpuMs() - cpu) / wall / 10);
+    }
+    {
+        // The parts of a running tick, each timed alone on the main thread
+        // (the update's own helpers and the GL driver's threads not counted),
+        // and the whole process's processor time for the frame.
+        const int ticks = 5;
+        double update = 0, frame = 0, frameProcess = 0, refresh = 0;
+        for (int i = 0; i < ticks; ++i) {
+            double at = threadCpuMs();
+            window.s_updateworld();
+            update += threadCpuMs() - at;
+            at = threadCpuMs();
+            const double process = processCpuMs();
+            window.glWidget->repaint();
+            frame += threadCpuMs() - at;
+            frameProcess += processCpuMs() - process;
+            at = threadCpuMs();
+            window.s_updatecontrols();
+            refresh += threadCpuMs() - at;
+        }
+        std::printf("  a running tick's parts on the main thread: update %.1f ms, frame %.1f ms (process %.1f ms), "
+                    "panel refresh %.1f ms\n",
+            update / ticks, frame / ticks, frameProcess / ticks, refresh / ticks);
     }
     // (A keystroke is not timed: the running clock's refresh rewrites the field.)
     answers(window, "running", false);
