@@ -68,7 +68,14 @@ public:
     void draw(unsigned kinds = kAllKinds);
     /// Frees the GL objects; call with the context current.
     /// Labels are cut from `font` from now on (the view's pixel ratio chooses it).
-    void useFont(const BitmapFont& font) { atlas.useFont(font); }
+    void useFont(const BitmapFont& font)
+    {
+        // The boxes the labels took were of the other font's glyphs.
+        if (&font != labelsFont)
+            labelBoxes.clear();
+        labelsFont = &font;
+        atlas.useFont(font);
+    }
     void releaseGL() { atlas.release(); }
     /// Forgets the GL objects of a context that no longer exists.
     void forgetGL() { atlas.forget(); }
@@ -186,5 +193,6 @@ private:
         float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     };
     std::vector<KnownLabelBox> labelBoxes;
+    const BitmapFont* labelsFont = nullptr;
     float rasterX = 0, rasterY = 0;
 };
