@@ -46,11 +46,19 @@ void World::cleanup()
 
 Body* World::getBody(int id) const
 {
+    const FoundBody& last = lastFound;
+    if (last.id == id && last.list == bodies && last.serial == bodies->getSerial()
+        && last.changes == bodies->getChanges() && (last.body == nullptr || last.body->id == id))
+        return last.body;
+    Body* found = nullptr;
     for (ListNode* node = bodies->getHead(); node != nullptr; node = node->next) {
-        if (bodyOf(node)->id == id)
-            return bodyOf(node);
+        if (bodyOf(node)->id == id) {
+            found = bodyOf(node);
+            break;
+        }
     }
-    return nullptr;
+    lastFound = FoundBody{bodies, bodies->getSerial(), bodies->getChanges(), id, found};
+    return found;
 }
 
 void World::deleteBody(int id)

@@ -189,6 +189,18 @@ private:
     std::string freeName(const std::string& base, bool remember) const;
     void deleteIndexedNode(ListNode* node);
     mutable NameIndex nameIndex;
+    // What getBody(int) answered last, for as long as `bodies` is the same
+    // list unchanged: the panel, the view and the frame ask for the selected
+    // body many times between changes, and a walk of 100,000 bodies each time
+    // costs a click.
+    struct FoundBody {
+        const LinkedList* list = nullptr;
+        std::uint64_t serial = 0;
+        std::uint64_t changes = 0;
+        int id = 0;
+        Body* body = nullptr;
+    };
+    mutable FoundBody lastFound;
 
     void mergeBodies(Body* a, Body* b);
     void recordTraces();

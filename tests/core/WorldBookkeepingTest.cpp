@@ -215,6 +215,35 @@ TEST(WorldBookkeeping, GetBodyByIdAndName)
     EXPECT_EQ(world.getBody(100), a);
 }
 
+// A lookup asked again answers for the list as it is now, not as it was.
+TEST(WorldBookkeeping, GetBodyFollowsTheListBetweenLookups)
+{
+    World world;
+    EXPECT_EQ(world.getBody(100), nullptr);
+    Body* first = world.createBody();
+    EXPECT_EQ(world.getBody(100), first);
+    world.deleteBody(100);
+    EXPECT_EQ(world.getBody(100), nullptr);
+
+    // A new list may take the old one's memory and give its body the same id.
+    world.cleanup();
+    world.setDefaults();
+    EXPECT_EQ(world.getBody(100), nullptr);
+    Body* again = world.createBody();
+    EXPECT_EQ(world.getBody(100), again);
+
+    // An update that copies every body answers with the copy.
+    world.createBody()->position = Vector(50, 0, 0);
+    world.getBody(101)->mass = 1e3;
+    world.update();
+    const Body* copy = world.getBody(101);
+    ASSERT_NE(copy, nullptr);
+    bool inList = false;
+    for (ListNode* n = world.bodies->getHead(); n != nullptr; n = n->next)
+        inList = inList || bodyOf(n) == copy;
+    EXPECT_TRUE(inList);
+}
+
 TEST(WorldBookkeeping, DeletingSelectedBodyKeepsOrderAndNeverReusesId)
 {
     World world;
