@@ -91,9 +91,16 @@ void framesStopped(MainWindow& window, const char* what)
         elapsedMs(clock) / frames, (processCpuMs() - cpu) / frames, (threadCpuMs() - mainCpu) / frames);
 }
 
-// Clicks the view where `body` is drawn; milliseconds until the next frame
-// after the selection changed.
-double clickMs(MainWindow& window, const Body& body)
+struct Answer {
+    double wallMs;
+    // The main thread's processor time over the same span: what the window
+    // itself spent, whatever else the machine was doing.
+    double mainThreadMs;
+};
+
+// Clicks the view where `body` is drawn; the time until the next frame after
+// the selection changed.
+Answer click(MainWindow& window, const Body& body)
 {
     GLWidget* view = window.glWidget;
     const World& world = *window.world;
@@ -103,26 +110,34 @@ double clickMs(MainWindow& window, const Body& body)
     const int selectedBefore = world.selectedId;
     QElapsedTimer clock;
     clock.start();
+    const double cpu = threadCpuMs();
     QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, at, view->mapToGlobal(at),
                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at, view->mapToGlobal(at),
                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    while (world.selectedId == selectedBefore && clock.elapsed() < kGiveUpMs)
+    // The frames drawn before the pass of the event loop that selects: that
+    // pass may draw the new frame too (posted events go before the timers).
+    long long frames = view->frameRate.framesDrawn();
+    while (world.selectedId == selectedBefore && clock.elapsed() < kGiveUpMs) {
+        frames = view->frameRate.framesDrawn();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    const long long frames = view->frameRate.framesDrawn();
+    }
     while (view->frameRate.framesDrawn() == frames && clock.elapsed() < kGiveUpMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    return elapsedMs(clock);
+    return {elapsedMs(clock), threadCpuMs() - cpu};
 }
 
 void answers(MainWindow& window, const char* when, bool typing)
 {
-    std::vector<double> clicks, menus, keys;
+    std::vector<double> clicks, clicksCpu, menus, keys;
     int k = 0;
     for (const ListNode* node = window.world->bodies->getHead(); node && clicks.size() < 5; node = node->next, ++k) {
         // Bodies spread over the disc, not only its heavy centre.
-        if (k % 997 == 0)
-            clicks.push_back(clickMs(window, *bodyOf(node)));
+        if (k % 997 == 0) {
+            const Answer a = click(window, *bodyOf(node));
+            clicks.push_back(a.wallMs);
+            clicksCpu.push_back(a.mainThreadMs);
+        }
     }
     for (int i = 0; i < 5; ++i)
         menus.push_back(menuOpeningMs(window.menuBar(), window.simulationMenu));
@@ -132,8 +147,9 @@ void answers(MainWindow& window, const char* when, bool typing)
         keys.push_back(keystrokeMs(window.nameEdit));
     if (keys.empty())
         keys.push_back(0);
-    std::printf("  %s: click to selected frame median %6.1f ms, menu %6.1f ms, keystroke %6.1f ms\n", when,
-        median(clicks), median(menus), median(keys));
+    std::printf("  %s: click to selected frame median %6.1f ms (main thread %.1f ms), menu %6.1f ms, keystroke "
+                "%6.1f ms\n",
+        when, median(clicks), median(clicksCpu), median(menus), median(keys));
 }
 
 } // namespace
@@ -187,9 +203,14 @@ int main(int argc, char** argv)
             window.glWidget->frameRate.framesDrawn() - frames);
     }
     if (argc > 4 && std::string(argv[4]) == "refresh") {
-        window.world->selectedId = bodyOf(window.world->bodies->getTail())->id;
-        for (int i = 0; i < 20; ++i)
+        // Each refresh shows another body, as after a click.
+        const ListNode* node = window.world->bodies->getHead();
+        for (int i = 0; i < 20 && node; ++i) {
+            window.world->selectedId = bodyOf(node)->id;
             window.s_updatecontrols();
+            for (int k = 0; k < 4999 && node; ++k)
+                node = node->next;
+        }
         window.document->setModified(false);
         return 0;
     }
