@@ -344,6 +344,9 @@ private:
     void createEditMenu();
     void watchSliderPresses();
     void enableEditActions();
+    /// Says in the status bar when the world is too large for the history's
+    /// usual number of steps.
+    void tellUndoLimit();
     int refreshDepth = 0;
     /// Counts the presses on the panel's sliders: the moves of one press are one step.
     int sliderPresses = 0;

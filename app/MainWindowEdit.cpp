@@ -3,12 +3,15 @@
 #include "MainWindow.h"
 
 #include "MouseAndKeys.h"
+#include "World.h"
 #include "WorldDocument.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QLocale>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QUndoStack>
 
 namespace {
@@ -39,7 +42,18 @@ void MainWindow::createEditMenu()
     editMenu->addAction(redoAction);
 
     connect(document->history(), &QUndoStack::indexChanged, this, &MainWindow::enableEditActions);
+    connect(document, &WorldDocument::worldReplaced, this, &MainWindow::tellUndoLimit);
     enableEditActions();
+}
+
+void MainWindow::tellUndoLimit()
+{
+    const int limit = document->history()->undoLimit();
+    if (limit >= WorldDocument::kUndoLimit)
+        return;
+    const QString steps = limit == 1 ? tr("the last step") : tr("the last %1 steps").arg(limit);
+    statusBar()->showMessage(
+        tr("Undo keeps %1 in a world of %2 bodies").arg(steps, QLocale().toString(world->bodies->getElements())));
 }
 
 void MainWindow::enableEditActions()

@@ -6,6 +6,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 WorldDocument::WorldDocument(QObject* parent)
     : QObject(parent), world_(std::make_unique<World>()), undoStack(new QUndoStack(this)),
       worldRecorder(std::make_unique<WorldRecorder>(*world_)),
@@ -38,9 +40,17 @@ QString WorldDocument::selectedBodyName() const
     return body ? QString::fromUtf8(body->name) : QString();
 }
 
+int WorldDocument::undoLimitFor(int bodies)
+{
+    // A body of a state, its shared pointer's block and its place in the list.
+    const std::size_t copyBytes = static_cast<std::size_t>(std::max(bodies, 1)) * (sizeof(Body) + 32);
+    return static_cast<int>(std::clamp<std::size_t>(kHistoryBodyBytes / copyBytes, 1, kUndoLimit));
+}
+
 void WorldDocument::startAfresh()
 {
     undoStack->clear();
+    undoStack->setUndoLimit(undoLimitFor(world_->bodies->getElements()));
     worldRecorder->reset();
     worldRecorder->capture();
     editDepth = 0;

@@ -46,6 +46,13 @@ public:
 
     /// The history keeps at most this many steps; the oldest goes first.
     static constexpr int kUndoLimit = 100;
+    /// Bytes of bodies the steps may keep. A run's step keeps a copy of every
+    /// body (0.8 kB each), so a world too large for kUndoLimit of them keeps
+    /// fewer steps, from New or Open on: undoLimitFor().
+    static constexpr std::size_t kHistoryBodyBytes = std::size_t{1} << 30;
+    /// The steps the history keeps for a world of `bodies` bodies: kUndoLimit,
+    /// or as many copies of them as kHistoryBodyBytes holds, at least one.
+    static int undoLimitFor(int bodies);
     /// Trace pieces the steps may keep besides the world's own (64 bytes
     /// each, about 190 MB) before the oldest steps let go of theirs.
     static constexpr std::size_t kHistoryTracePieces = 3000000;

@@ -301,6 +301,33 @@ TEST_F(DocumentTest, NewAndOpenStartTheHistoryAfresh)
     }
 }
 
+// A run's step keeps a copy of every body: a world of many keeps fewer steps.
+TEST_F(DocumentTest, ALargeWorldKeepsFewerSteps)
+{
+    EXPECT_EQ(WorldDocument::undoLimitFor(0), WorldDocument::kUndoLimit);
+    EXPECT_EQ(WorldDocument::undoLimitFor(10000), WorldDocument::kUndoLimit);
+    EXPECT_EQ(WorldDocument::undoLimitFor(100000000), 1);
+    const int bodies = 150000;
+    const int limit = WorldDocument::undoLimitFor(bodies);
+    EXPECT_LT(limit, WorldDocument::kUndoLimit / 2);
+    EXPECT_GE(static_cast<double>(limit) * bodies * sizeof(Body), 0.5 * WorldDocument::kHistoryBodyBytes);
+
+    doc.newDocument([&](World& w) {
+        for (int i = 0; i < bodies; ++i)
+            w.createBody(("Star" + std::to_string(i)).c_str());
+    });
+    for (int i = 1; i <= limit + 3; ++i)
+        doc.edit("Mass of Star0", true, [&] { world().getBody("Star0")->mass = i; });
+    EXPECT_EQ(steps(), limit);
+    while (doc.undo()) {
+    }
+    EXPECT_EQ(world().getBody("Star0")->mass, 3.0);
+
+    // The next small world keeps the usual number again.
+    openFixture();
+    EXPECT_EQ(doc.history()->undoLimit(), WorldDocument::kUndoLimit);
+}
+
 TEST_F(DocumentTest, TheHistoryIsBounded)
 {
     select("Moon");
