@@ -1,13 +1,16 @@
 #include "FuturePathsRows.h"
 
+#include "FuturePaths.h"
 #include "FuturePathsLayer.h"
 #include "FuturePathsSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 
 FuturePathsRows::FuturePathsRows(FuturePathsLayer& paths, QObject* parent) : QObject(parent), paths(paths)
 {
@@ -50,6 +53,27 @@ void FuturePathsRows::show(bool shown)
     check->setChecked(shown);
     paths.setShown(shown);
     writeFuturePathsChoice({shown, paths.steps()});
+    refresh();
+}
+
+void FuturePathsRows::tellTooManyIn(const World& shownWorld, QStatusBar* statusBar)
+{
+    world = &shownWorld;
+    bar = statusBar;
+}
+
+void FuturePathsRows::refresh()
+{
+    if (!world || !bar)
+        return;
+    // Counted only while the paths are asked for: it walks every body.
+    const std::size_t tracing = paths.shown() ? tracingBodies(*world) : 0;
+    const bool tooMany = tracing > kMostFuturePaths;
+    if (tooMany && !saidTooMany)
+        bar->showMessage(tr("No future paths: %1 bodies draw traces, at most %2 can be followed")
+                             .arg(QLocale().toString(static_cast<qulonglong>(tracing)),
+                                  QLocale().toString(static_cast<qulonglong>(kMostFuturePaths))));
+    saidTooMany = tooMany;
 }
 
 void FuturePathsRows::setSteps(int steps)

@@ -7,6 +7,8 @@ class QAction;
 class QCheckBox;
 class QFormLayout;
 class QSpinBox;
+class QStatusBar;
+class World;
 
 /// The future paths' choices: Camera > Show future paths, its twin check box
 /// and the "Future steps" field in the View dock. They drive the view's
@@ -34,6 +36,15 @@ public:
     /// field and the settings follow.
     void setSteps(int steps);
 
+    /// Tells in `bar` when the paths of `world` are asked for but too many of
+    /// its bodies trace to compute them (kMostFuturePaths).
+    void tellTooManyIn(const World& world, QStatusBar* bar);
+    /// Looks again (the panel's refresh): says so once each time it becomes true.
+    void refresh();
+
 private:
     FuturePathsLayer& paths;
+    const World* world = nullptr;
+    QStatusBar* bar = nullptr;
+    bool saidTooMany = false;
 };

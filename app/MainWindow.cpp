@@ -31,6 +31,8 @@ MainWindow::MainWindow()
     connect(this, &MainWindow::panelRefreshed, orbitReadout, &OrbitReadout::refresh);
     frameRow = new FrameRow(*document, *glWidget, *frameCombo, *trackCombo, *statusBar(), this);
     connect(this, &MainWindow::panelRefreshed, frameRow, &FrameRow::refresh);
+    futurePaths->tellTooManyIn(*world, statusBar());
+    connect(this, &MainWindow::panelRefreshed, futurePaths, &FuturePathsRows::refresh);
     createGraphsDock();
     watchSliderPresses();
     statusClock = new StatusClock(*document, glWidget->frameRate, statusBar(), this);

@@ -116,11 +116,24 @@ std::unique_ptr<World> copyForFuture(const World& world)
     return copy;
 }
 
+std::size_t tracingBodies(const World& world)
+{
+    std::size_t count = 0;
+    for (const ListNode* node = world.bodies->getHead(); node != nullptr; node = node->next)
+        count += bodyOf(node)->alive && bodyOf(node)->drawTrace ? 1 : 0;
+    return count;
+}
+
 FuturePaths computeFuturePaths(World& world, long long updates, const std::atomic<bool>& cancel,
     std::size_t pointBudget)
 {
     FuturePaths result;
     result.updates = updates;
+    if (tracingBodies(world) > kMostFuturePaths) {
+        result.tooManyBodies = true;
+        result.complete = true;
+        return result;
+    }
 
     result.frame = frameBodiesOf(world);
     const bool fixed = result.frame.frame == Frame::Fixed;

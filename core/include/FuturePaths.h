@@ -49,19 +49,29 @@ struct FuturePaths {
     /// end where a body of the frame merges into another: beyond, the frame
     /// has no pose.
     FrameBodies frame;
+    /// True when more than kMostFuturePaths bodies trace: no paths, no updates.
+    bool tooManyBodies = false;
 };
 
 /// Most points all paths of one computation keep together (16 bytes each).
 constexpr std::size_t kFuturePointBudget = std::size_t(1) << 20;
 /// Fewest points a single path keeps before it thins, however many bodies trace.
 constexpr std::size_t kFuturePathMinimumPoints = 512;
+/// Most tracing bodies whose paths are computed: as many as keep their fewest
+/// points within the budget. A world with more (a galaxy of 100,000 tracing
+/// stars) gets none, at once, rather than hundreds of megabytes and minutes of
+/// both processors.
+constexpr std::size_t kMostFuturePaths = kFuturePointBudget / kFuturePathMinimumPoints;
+
+/// The alive bodies of `world` that draw a trace: those that have a path.
+std::size_t tracingBodies(const World& world);
 
 /// A world that moves as `world` does: its bodies (with their ids and names),
 /// settings, selection, frame of reference and clock, without its trace segments.
 std::unique_ptr<World> copyForFuture(const World& world);
 
 /// The paths of the alive bodies of `world` (a copy: it is changed) whose
-/// drawTrace is set, over `updates` ticks of the clock at speed 1 after the
+/// drawTrace is set (none when more than kMostFuturePaths are), over `updates` ticks of the clock at speed 1 after the
 /// frame the view shows first: exactly the run of the headless runner. The
 /// copy records no trace segments on the way. The points are in the world's
 /// frame of reference (FuturePaths::frame). `cancel` is read between updates;

@@ -22,8 +22,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +60,7 @@ private slots:
     void futurePathsChoiceIsRemembered();
     void storedChoiceIsRead_data();
     void storedChoiceIsRead();
+    void tooManyTracingBodiesAreToldOf();
     void noComputationOutlivesTheWindow();
 
 private:
@@ -224,6 +227,29 @@ void BuildingOrbitsTest::panelAndPathsFollowTheDrag()
     }
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::ControlModifier, QPoint(400, 80));
     QVERIFY(window->modified);
+}
+
+void BuildingOrbitsTest::tooManyTracingBodiesAreToldOf()
+{
+    const int tracing = static_cast<int>(kMostFuturePaths) + 1;
+    for (int i = 0; i < tracing; ++i)
+        addBody(QByteArray::number(i).constData(), i, 0, 0.1);
+    window->s_updatecontrols();
+    window->futurePaths->show(true);
+    const QString told = window->statusBar()->currentMessage();
+    QVERIFY2(told.startsWith(QString("No future paths: %1 bodies draw traces").arg(QLocale().toString(tracing))),
+             qPrintable(told));
+    waitForNewestPaths();
+    QVERIFY(view()->futurePaths.published().paths->tooManyBodies);
+    QVERIFY(view()->futurePaths.published().paths->paths.empty());
+
+    // Said once, not at every refresh; again once it is true again.
+    window->statusBar()->clearMessage();
+    window->s_updatecontrols();
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    window->futurePaths->show(false);
+    window->futurePaths->show(true);
+    QVERIFY(window->statusBar()->currentMessage().startsWith("No future paths"));
 }
 
 void BuildingOrbitsTest::circularOrbitEntry_data()

@@ -310,6 +310,32 @@ TEST(FuturePaths, ACircularPairStandsStillInItsFrames)
     }
 }
 
+// Beyond kMostFuturePaths tracing bodies the paths would break the point
+// budget: none are computed, and not an update is spent on them.
+TEST(FuturePaths, TooManyTracingBodiesGetNoneAtOnce)
+{
+    for (const std::size_t tracing : {kMostFuturePaths, kMostFuturePaths + 1}) {
+        SCOPED_TRACE(tracing);
+        World world;
+        for (std::size_t i = 0; i < tracing + 10; ++i) {
+            Body* body = world.createBody(("b" + std::to_string(i)).c_str());
+            body->position = Vector(10.0 * static_cast<double>(i), 0, 0);
+            body->drawTrace = i < tracing;
+        }
+        world.getBody("b0")->alive = false;
+        world.createBody("one more")->drawTrace = true;
+        EXPECT_EQ(tracingBodies(world), tracing);
+        std::unique_ptr<World> copy = copyForFuture(world);
+        const std::atomic<bool> cancel {false};
+        const bool tooMany = tracing > kMostFuturePaths;
+        const FuturePaths future = computeFuturePaths(*copy, tooMany ? 1000 : 0, cancel);
+        EXPECT_TRUE(future.complete);
+        EXPECT_EQ(future.tooManyBodies, tooMany);
+        EXPECT_EQ(future.paths.size(), tooMany ? 0u : tracing);
+        EXPECT_EQ(copy->elapsedTime, world.elapsedTime);
+    }
+}
+
 TEST(FuturePaths, CancelledBeforeTheFirstUpdate)
 {
     World world;
