@@ -113,7 +113,8 @@ int main(int argc, char** argv)
     window.s_updatecontrols();
     measure("panel edit of a mass", [&] {
         window.massEdit->setFocus();
-        window.massEdit->setText("2");
+        window.massEdit->clear();
+        QCoreApplication::postEvent(window.massEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2"));
         QCoreApplication::postEvent(window.massEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         awaitShown("the edit", [&] { return document.history()->canUndo(); });
     }, [&] { return historyHeld(document); });
